@@ -1,0 +1,18 @@
+// Rotation conventions of the engine, on glm: Euler angles in degrees (x pitch, y yaw, z roll) applied
+// in the order z, x, y; +z is forward, +x right, +y up.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace hr {
+
+glm::quat QuatFromEuler(glm::vec3 degrees);
+// Each angle in [0, 360).
+glm::vec3 EulerFromQuat(glm::quat rotation);
+// The rotation whose forward axis points along `forward` (identity for a zero vector).
+glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
+// Angle in [0, 360) normalised from any number of degrees.
+float NormalizeDegrees(float degrees);
+
+}  // namespace hr

@@ -1,0 +1,307 @@
+// Field codecs: how each kind of setting is read from and written to JSON.
+//
+// Supported: bool, int, float, double, string, enums (as integers), glm vectors, rotations (Euler
+// degrees), lists, references to objects and components, assets by name, events, and records that
+// are registered types. Reading reports every wrong value with its JSON path and leaves the field's
+// default in place.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/serial/Event.h"
+
+namespace hr {
+
+class ReadContext;
+class WriteContext;
+struct TypeInfo;
+const TypeInfo* RegisteredType(std::type_index type);
+void ReadRecord(const TypeInfo& type, void* object, const nlohmann::json& value, ReadContext& ctx);
+nlohmann::json WriteRecord(const TypeInfo& type, const void* object, WriteContext& ctx);
+std::string RegisteredName(std::type_index type);
+
+struct LoadIssue {
+    std::string file;
+    std::string path;  // JSON pointer into the file ("/objects/0/components/1/fields/fillAmount")
+    std::string message;
+};
+
+// State of reading one file: where we are, what went wrong, and references to settle at the end.
+class ReadContext {
+public:
+    ReadContext(std::string file, std::vector<LoadIssue>& issues, Engine* engine)
+        : file_(std::move(file)), issues_(issues), engine_(engine) {}
+
+    void Error(std::string message) { issues_.push_back({file_, Path(), std::move(message)}); }
+    void ErrorAt(const std::string& path, std::string message) { issues_.push_back({file_, path, std::move(message)}); }
+    std::string Path() const;
+    struct Scope {
+        Scope(ReadContext& c, std::string segment) : ctx(c) { ctx.path_.push_back(std::move(segment)); }
+        ~Scope() { ctx.path_.pop_back(); }
+        ReadContext& ctx;
+    };
+    Scope At(std::string segment) { return Scope(*this, std::move(segment)); }
+    Scope At(std::size_t index) { return Scope(*this, std::to_string(index)); }
+
+    const std::string& File() const { return file_; }
+    void SetFile(std::string file) { file_ = std::move(file); }
+    Engine* GetEngine() const { return engine_; }
+    AssetDatabase* Assets() const { return engine_ ? &AssetDatabase::Of(*engine_) : nullptr; }
+
+    // Ids of the objects read so far; prefab contents read with their instance's prefix.
+    std::string Qualify(const std::string& id) const { return prefix_.empty() ? id : prefix_ + "/" + id; }
+    void SetPrefix(std::string prefix) { prefix_ = std::move(prefix); }
+    const std::string& Prefix() const { return prefix_; }
+    bool DeclareId(const std::string& qualifiedId, GameObject* object);
+    GameObject* ObjectById(const std::string& qualifiedId) const;
+
+    // Reads an object reference: "id", {"object": "id"}, null, or {"live": [slot, serial]} (copies).
+    // The target is resolved once every object of the file exists.
+    void ReadObjectRef(const nlohmann::json& value, std::function<void(GameObject*)> assign,
+                       std::function<std::string(GameObject*)> check = {});
+    void AddFixup(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
+    void RunFixups();
+
+private:
+    std::string file_;
+    std::vector<LoadIssue>& issues_;
+    Engine* engine_;
+    std::vector<std::string> path_;
+    std::string prefix_;
+    std::map<std::string, GameObject*> ids_;
+    std::vector<std::function<void()>> fixups_;
+};
+
+// How references are written: as readable paths in dumps, as ids (inside) or live handles (outside)
+// when copying a subtree.
+class WriteContext {
+public:
+    std::function<nlohmann::json(const GameObject*)> objectRef;
+    nlohmann::json RefOf(const GameObject* o) { return o && objectRef ? objectRef(o) : nlohmann::json(nullptr); }
+};
+
+template <class T, class Enable = void>
+struct Codec {
+    static std::string Kind() {
+        if constexpr (std::is_enum_v<T>) return "integer (enumeration)";
+        else return RegisteredName(std::type_index(typeid(T)));
+    }
+    static void Read(const nlohmann::json& v, T& out, ReadContext& ctx) {
+        if constexpr (std::is_enum_v<T>) {
+            if (!v.is_number_integer()) return ctx.Error("expected an integer (enumeration value)");
+            out = static_cast<T>(v.get<std::int64_t>());
+        } else {
+            const TypeInfo* type = RegisteredType(std::type_index(typeid(T)));
+            if (!type) return ctx.Error("this record type is not registered");
+            ReadRecord(*type, &out, v, ctx);
+        }
+    }
+    static nlohmann::json Write(const T& value, WriteContext& ctx) {
+        if constexpr (std::is_enum_v<T>) {
+            return static_cast<std::int64_t>(value);
+        } else {
+            const TypeInfo* type = RegisteredType(std::type_index(typeid(T)));
+            return type ? WriteRecord(*type, &value, ctx) : nlohmann::json(nullptr);
+        }
+    }
+};
+
+template <>
+struct Codec<bool> {
+    static std::string Kind() { return "bool"; }
+    static void Read(const nlohmann::json& v, bool& out, ReadContext& ctx) {
+        if (!v.is_boolean()) return ctx.Error("expected true or false");
+        out = v.get<bool>();
+    }
+    static nlohmann::json Write(bool value, WriteContext&) { return value; }
+};
+
+template <>
+struct Codec<int> {
+    static std::string Kind() { return "int"; }
+    static void Read(const nlohmann::json& v, int& out, ReadContext& ctx) {
+        if (!v.is_number_integer()) return ctx.Error("expected an integer");
+        auto n = v.get<std::int64_t>();
+        if (n < INT32_MIN || n > INT32_MAX) return ctx.Error("integer out of the 32-bit range");
+        out = static_cast<int>(n);
+    }
+    static nlohmann::json Write(int value, WriteContext&) { return value; }
+};
+
+template <class F>
+struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static std::string Kind() { return "float"; }
+    static void Read(const nlohmann::json& v, F& out, ReadContext& ctx) {
+        if (!v.is_number()) return ctx.Error("expected a number");
+        out = v.get<F>();
+    }
+    static nlohmann::json Write(F value, WriteContext&) { return value; }
+};
+
+template <>
+struct Codec<std::string> {
+    static std::string Kind() { return "string"; }
+    static void Read(const nlohmann::json& v, std::string& out, ReadContext& ctx) {
+        if (!v.is_string()) return ctx.Error("expected a string");
+        out = v.get<std::string>();
+    }
+    static nlohmann::json Write(const std::string& value, WriteContext&) { return value; }
+};
+
+namespace detail {
+bool ReadFloats(const nlohmann::json& v, float* out, int count, ReadContext& ctx, bool allowShorter = false);
+}
+
+template <int N>
+struct Codec<glm::vec<N, float, glm::defaultp>> {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static std::string Kind() { return "list of " + std::to_string(N) + " numbers"; }
+    static void Read(const nlohmann::json& v, V& out, ReadContext& ctx) {
+        V tmp = out;
+        // Colours may leave out alpha.
+        if (detail::ReadFloats(v, &tmp[0], N, ctx, N == 4)) out = tmp;
+    }
+    static nlohmann::json Write(const V& value, WriteContext&) {
+        auto a = nlohmann::json::array();
+        for (int i = 0; i < N; ++i) a.push_back(value[i]);
+        return a;
+    }
+};
+
+// Rotations are written as Euler angles in degrees, applied z, x, y.
+template <>
+struct Codec<glm::quat> {
+    static std::string Kind() { return "Euler angles in degrees [x, y, z]"; }
+    static void Read(const nlohmann::json& v, glm::quat& out, ReadContext& ctx);
+    static nlohmann::json Write(const glm::quat& value, WriteContext& ctx);
+};
+
+template <class E>
+struct Codec<std::vector<E>> {
+    static std::string Kind() { return "list of " + Codec<E>::Kind(); }
+    static void Read(const nlohmann::json& v, std::vector<E>& out, ReadContext& ctx) {
+        if (!v.is_array()) return ctx.Error("expected a list of " + Codec<E>::Kind());
+        // Sized first and read in place: pending reference fixups point at the elements.
+        out.clear();
+        out.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            auto scope = ctx.At(i);
+            if constexpr (std::is_same_v<E, bool>) {
+                bool b = false;
+                Codec<bool>::Read(v[i], b, ctx);
+                out[i] = b;
+            } else {
+                Codec<E>::Read(v[i], out[i], ctx);
+            }
+        }
+    }
+    static nlohmann::json Write(const std::vector<E>& value, WriteContext& ctx) {
+        auto a = nlohmann::json::array();
+        for (const auto& e : value) a.push_back(Codec<E>::Write(e, ctx));
+        return a;
+    }
+};
+
+template <class T>
+struct Codec<Ref<T>> {
+    static std::string Kind() {
+        if constexpr (std::is_same_v<T, GameObject>) return "object reference";
+        else return "reference to a " + RegisteredName(std::type_index(typeid(T)));
+    }
+    static void Read(const nlohmann::json& v, Ref<T>& out, ReadContext& ctx) {
+        Ref<T>* field = &out;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            ctx.ReadObjectRef(v, [field](GameObject* o) { *field = Ref<GameObject>(o); });
+        } else {
+            ctx.ReadObjectRef(
+                v, [field](GameObject* o) { *field = Ref<T>(o->GetComponent<T>()); },
+                [](GameObject* o) -> std::string {
+                    if (o->GetComponent<T>()) return {};
+                    return "object '" + o->Name() + "' has no " + RegisteredName(std::type_index(typeid(T)));
+                });
+        }
+    }
+    static nlohmann::json Write(const Ref<T>& value, WriteContext& ctx) {
+        T* target = value.Get();
+        if (!target) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) return ctx.RefOf(target);
+        else return ctx.RefOf(&target->gameObject());
+    }
+};
+
+namespace detail {
+template <class A>
+struct AssetTraits;
+template <>
+struct AssetTraits<Sprite> {
+    static constexpr const char* kind = "sprite";
+    static const Sprite* Find(AssetDatabase& db, const std::string& n) { return db.FindSprite(n); }
+};
+template <>
+struct AssetTraits<Texture> {
+    static constexpr const char* kind = "texture";
+    static const Texture* Find(AssetDatabase& db, const std::string& n) { return db.FindTexture(n); }
+};
+template <>
+struct AssetTraits<AudioClip> {
+    static constexpr const char* kind = "audio clip";
+    static const AudioClip* Find(AssetDatabase& db, const std::string& n) { return db.FindClip(n); }
+};
+template <>
+struct AssetTraits<Material> {
+    static constexpr const char* kind = "material";
+    static Material* Find(AssetDatabase& db, const std::string& n) { return db.FindMaterial(n); }
+};
+}  // namespace detail
+
+// Assets by name; null for none.
+template <class A>
+struct Codec<A*, std::void_t<decltype(detail::AssetTraits<std::remove_const_t<A>>::kind)>> {
+    using Traits = detail::AssetTraits<std::remove_const_t<A>>;
+    static std::string Kind() { return std::string(Traits::kind) + " name"; }
+    static void Read(const nlohmann::json& v, A*& out, ReadContext& ctx) {
+        if (v.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!v.is_string()) return ctx.Error(std::string("expected the name of a ") + Traits::kind);
+        AssetDatabase* db = ctx.Assets();
+        A* found = db ? Traits::Find(*db, v.get<std::string>()) : nullptr;
+        if (!found) return ctx.Error(std::string("there is no ") + Traits::kind + " named '" + v.get<std::string>() + "'");
+        out = found;
+    }
+    static nlohmann::json Write(A* value, WriteContext&) {
+        return value ? nlohmann::json(value->name) : nlohmann::json(nullptr);
+    }
+};
+
+template <>
+struct Codec<BoundCalls> {
+    static std::string Kind() { return "list of calls"; }
+    static void Read(const nlohmann::json& v, BoundCalls& out, ReadContext& ctx);
+    static nlohmann::json Write(const BoundCalls& value, WriteContext& ctx);
+};
+
+template <class... Args>
+struct Codec<Signal<Args...>> {
+    static std::string Kind() { return "list of calls"; }
+    static void Read(const nlohmann::json& v, Signal<Args...>& out, ReadContext& ctx) {
+        Codec<BoundCalls>::Read(v, out.bound, ctx);
+    }
+    static nlohmann::json Write(const Signal<Args...>& value, WriteContext& ctx) {
+        return Codec<BoundCalls>::Write(value.bound, ctx);
+    }
+};
+
+}  // namespace hr

@@ -1,0 +1,104 @@
+// The content folder: scenes, prefabs, assets and resources of the shipped game (or a test fixture).
+//
+//   content/project.json        {"startScene": "Splash"}
+//   content/assets/*.json       {"sprites": [...], "textures": [...], "clips": [{"name", "length"}], "materials": [...]}
+//   content/scenes/NAME.json    {"objects": [ object... ]}
+//   content/prefabs/NAME.json   one object (with children)
+//   content/resources/PATH/*.json   {"type": "RegisteredRecord", "fields": {...}}, found by resource path
+//
+// An object: {"id", "name", "tag", "layer", "active", "transform": {"position", "rotation", "scale"},
+// "components": [{"type", "enabled", "fields": {...}}], "children": [...]}; a prefab instance:
+// {"prefab": "NAME", "id", ...object keys that override the prefab root..., "overrides": {"childId":
+// {"active": false, "components": {"Text": {"text": "50"}}}}}. Ids are unique in their file; inside an
+// instance the prefab's ids become "instanceId/childId". Loading never trusts a file: any problem is
+// reported with file and JSON path, and the scene is not loaded.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/serial/Codec.h"
+#include "engine/serial/Registry.h"
+
+namespace hr {
+
+std::string FormatIssues(const std::vector<LoadIssue>& issues);
+
+struct Resource {
+    std::string file;  // path relative to the content folder, for messages
+    nlohmann::json document;
+};
+
+class Content : public SceneSource {
+public:
+    Content() = default;  // an empty content; Open reads a folder
+    // Reads the folder's index (project, assets, scene and prefab names). Problems go to `issues`;
+    // null only when the folder itself cannot be read.
+    static std::unique_ptr<Content> Open(const std::filesystem::path& dir, std::vector<LoadIssue>& issues);
+    // The content the engine loads its scenes from, or null.
+    static Content* Of(const Engine& engine);
+
+    const std::filesystem::path& Dir() const { return dir_; }
+    const std::string& StartScene() const { return startScene_; }
+    std::vector<std::string> SceneNames() const;
+    std::vector<std::string> PrefabNames() const;
+
+    bool HasScene(std::string_view name) const override;
+    bool BuildScene(Engine& engine, std::string_view name, std::string& error) override;
+    // Builds a scene (dormant) and reports every problem; used by BuildScene and the validator.
+    bool BuildScene(Engine& engine, std::string_view name, std::vector<LoadIssue>& issues,
+                    std::vector<GameObject*>* roots = nullptr) const;
+    // The JSON of a prefab (parsed once); false when there is none or it cannot be read.
+    bool PrefabDocument(std::string_view name, nlohmann::json& out, std::vector<LoadIssue>& issues) const;
+
+    // Places a prefab under `parent` (a root when null), entered into the lifecycle at once.
+    GameObject* InstantiatePrefab(Engine& engine, std::string_view name, GameObject* parent, std::string& error);
+
+    // Every JSON document under resources/<path>/, in file-name order (empty when there is none).
+    std::vector<Resource> LoadResources(std::string_view path) const;
+    // Reads a resource document of registered record type T ({"type": "T", "fields": {...}}).
+    // False when the document is of another type or has problems (reported in `issues`).
+    template <class T>
+    bool ReadResource(const Resource& resource, T& out, std::vector<LoadIssue>& issues) const {
+        const TypeInfo* type = Registry::Get().Of<T>();
+        return type && ReadResourceInto(resource, *type, &out, issues);
+    }
+    bool IsResourceOfType(const Resource& resource, std::string_view typeName) const;
+
+    // Every problem of the content: each scene and prefab built and discarded, each resource read
+    // as its declared type, and scenes that nothing reachable from the start scene names.
+    std::vector<LoadIssue> Validate(Engine& engine) const;
+
+    // Puts the assets of the folder into the engine's asset table (done by Install).
+    void LoadAssets(Engine& engine, std::vector<LoadIssue>& issues) const;
+    // Makes this content the engine's scene source and loads its assets; returns the content.
+    static Content& Install(Engine& engine, std::unique_ptr<Content> content, std::vector<LoadIssue>& issues);
+
+private:
+    bool ReadResourceInto(const Resource& resource, const TypeInfo& type, void* out,
+                          std::vector<LoadIssue>& issues) const;
+
+    std::filesystem::path dir_;
+    std::string startScene_;
+    std::map<std::string, std::filesystem::path, std::less<>> scenes_;
+    std::map<std::string, std::filesystem::path, std::less<>> prefabs_;
+    mutable std::map<std::string, nlohmann::json, std::less<>> prefabCache_;
+};
+
+// Copies an object with its components and children; references inside the copy point into the copy,
+// references to anything outside stay as they were. The copy is placed under `parent` (a root when
+// null) and entered at once.
+GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+
+// An object as content JSON (the file format), references written through `ctx`.
+nlohmann::json WriteObjectTree(const GameObject& object, WriteContext& ctx, bool withChildren = true);
+nlohmann::json WriteComponent(const Component& component, WriteContext& ctx);
+
+}  // namespace hr

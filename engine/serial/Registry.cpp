@@ -1,0 +1,358 @@
+#include "engine/serial/Registry.h"
+
+#include <cxxabi.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
+namespace hr {
+
+const char* ToString(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "no argument";
+        case ArgKind::Int: return "int";
+        case ArgKind::Float: return "float";
+        case ArgKind::Bool: return "bool";
+        case ArgKind::String: return "string";
+        case ArgKind::Object: return "object";
+    }
+    return "?";
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (const TypeInfo* t = this; t; t = t->baseInfo)
+        for (const FieldInfo& f : t->fields)
+            if (f.name == field) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view operation) const {
+    for (const TypeInfo* t = this; t; t = t->baseInfo)
+        for (const OperationInfo& op : t->operations)
+            if (op.name == operation) return &op;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->baseInfo)
+        if (t == &other) return true;
+    return false;
+}
+
+Registry& Registry::Get() {
+    static Registry registry;
+    return registry;
+}
+
+TypeInfo& Registry::Add(std::unique_ptr<TypeInfo> info) {
+    TypeInfo& ref = *info;
+    byType_[info->type] = &ref;
+    byName_[info->name] = std::move(info);
+    finalized_ = false;
+    return ref;
+}
+
+void Registry::Finalize() const {
+    if (finalized_) return;
+    finalized_ = true;
+    for (auto& [name, info] : byName_) {
+        if (!info->base) continue;
+        auto it = byType_.find(*info->base);
+        info->baseInfo = it == byType_.end() ? nullptr : it->second;
+    }
+}
+
+const TypeInfo* Registry::Find(std::string_view name) const {
+    Finalize();
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::Find(std::type_index type) const {
+    Finalize();
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::All() const {
+    Finalize();
+    std::vector<const TypeInfo*> out;
+    for (auto& [name, info] : byName_) out.push_back(info.get());
+    return out;
+}
+
+const TypeInfo* Registry::TypeOf(const Component& component) const {
+    if (component.Type()) return component.Type();
+    return Find(std::type_index(typeid(component)));
+}
+
+const TypeInfo* RegisteredType(std::type_index type) { return Registry::Get().Find(type); }
+
+std::string RegisteredName(std::type_index type) {
+    if (const TypeInfo* info = Registry::Get().Find(type)) return info->name;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (name.rfind("hr::", 0) == 0) name = name.substr(4);
+    return name;
+}
+
+std::string Component::TypeName() const {
+    if (type_) return type_->name;
+    return RegisteredName(std::type_index(typeid(*this)));
+}
+
+Component* AddComponentByName(GameObject& object, std::string_view typeName) {
+    const TypeInfo* type = Registry::Get().Find(typeName);
+    if (!type || !type->isComponent || !type->createComponent) {
+        Log::Errorf("'{}' is not a component type that can be added", typeName);
+        return nullptr;
+    }
+    return object.Attach(type->createComponent(), type->hooks, type);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+void ReadRecord(const TypeInfo& type, void* object, const nlohmann::json& value, ReadContext& ctx) {
+    if (!value.is_object()) return ctx.Error("expected an object with the fields of " + type.name);
+    for (auto& [key, v] : value.items()) {
+        const FieldInfo* field = type.FindField(key);
+        auto scope = ctx.At(key);
+        if (!field) {
+            ctx.Error("unknown field '" + key + "' of " + type.name);
+            continue;
+        }
+        field->read(object, v, ctx);
+    }
+}
+
+nlohmann::json WriteRecord(const TypeInfo& type, const void* object, WriteContext& ctx) {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = &type; t; t = t->baseInfo) chain.insert(chain.begin(), t);
+    nlohmann::json out = nlohmann::json::object();
+    for (const TypeInfo* t : chain)
+        for (const FieldInfo& f : t->fields) out[f.name] = f.write(object, ctx);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading context
+
+std::string ReadContext::Path() const {
+    std::string out;
+    for (const std::string& segment : path_) {
+        out += '/';
+        for (char c : segment) {  // JSON pointer escaping
+            if (c == '~') out += "~0";
+            else if (c == '/') out += "~1";
+            else out += c;
+        }
+    }
+    return out.empty() ? "/" : out;
+}
+
+bool ReadContext::DeclareId(const std::string& qualifiedId, GameObject* object) {
+    return ids_.emplace(qualifiedId, object).second;
+}
+
+GameObject* ReadContext::ObjectById(const std::string& qualifiedId) const {
+    auto it = ids_.find(qualifiedId);
+    return it == ids_.end() ? nullptr : it->second;
+}
+
+void ReadContext::ReadObjectRef(const nlohmann::json& value, std::function<void(GameObject*)> assign,
+                                std::function<std::string(GameObject*)> check) {
+    if (value.is_null()) return;
+    std::string id;
+    if (value.is_string()) {
+        id = value.get<std::string>();
+    } else if (value.is_object() && value.contains("object") && value["object"].is_string()) {
+        id = value["object"].get<std::string>();
+    } else if (value.is_object() && value.contains("live") && value["live"].is_array() && value["live"].size() == 2) {
+        // A copy's reference to something outside the copied subtree: the live object itself.
+        auto slot = value["live"][0].get<std::uint32_t>();
+        auto serial = value["live"][1].get<std::uint64_t>();
+        auto* target = dynamic_cast<GameObject*>(detail::Resolve(slot, serial));
+        if (target && (!check || check(target).empty())) assign(target);
+        return;
+    } else {
+        return Error("expected an object id (a string) or null");
+    }
+    std::string qualified = Qualify(id);
+    std::string where = Path();
+    fixups_.push_back([this, qualified, id, where, assign = std::move(assign), check = std::move(check)] {
+        GameObject* target = ObjectById(qualified);
+        if (!target) return ErrorAt(where, "there is no object with id '" + id + "'");
+        if (check) {
+            std::string problem = check(target);
+            if (!problem.empty()) return ErrorAt(where, problem);
+        }
+        assign(target);
+    });
+}
+
+void ReadContext::RunFixups() {
+    auto fixups = std::move(fixups_);
+    fixups_.clear();
+    for (auto& f : fixups) f();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Codecs with bodies
+
+bool detail::ReadFloats(const nlohmann::json& v, float* out, int count, ReadContext& ctx, bool allowShorter) {
+    int size = v.is_array() ? static_cast<int>(v.size()) : -1;
+    bool sizeOk = size == count || (allowShorter && size == count - 1);
+    if (!sizeOk) {
+        ctx.Error("expected a list of " + std::to_string(count) + " numbers");
+        return false;
+    }
+    for (int i = 0; i < size; ++i) {
+        if (!v[i].is_number()) {
+            ctx.Error("expected a list of " + std::to_string(count) + " numbers");
+            return false;
+        }
+        out[i] = v[i].get<float>();
+    }
+    if (size == count - 1) out[count - 1] = 1.0f;
+    return true;
+}
+
+void Codec<glm::quat>::Read(const nlohmann::json& v, glm::quat& out, ReadContext& ctx) {
+    glm::vec3 degrees;
+    if (detail::ReadFloats(v, &degrees[0], 3, ctx)) out = QuatFromEuler(degrees);
+}
+
+nlohmann::json Codec<glm::quat>::Write(const glm::quat& value, WriteContext&) {
+    glm::vec3 d = EulerFromQuat(value);
+    auto round = [](float x) { return std::round(x * 1e4f) / 1e4f; };
+    return nlohmann::json::array({round(d.x), round(d.y), round(d.z)});
+}
+
+void Codec<BoundCalls>::Read(const nlohmann::json& v, BoundCalls& out, ReadContext& ctx) {
+    if (!v.is_array()) return ctx.Error("expected a list of calls");
+    out.calls.clear();
+    out.calls.resize(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        auto scope = ctx.At(i);
+        const auto& c = v[i];
+        EventCall& call = out.calls[i];
+        if (!c.is_object() || !c.contains("target") || !c.contains("operation") ||
+            !c["operation"].is_string()) {
+            ctx.Error("a call needs \"target\", \"operation\" and optionally \"component\", \"argument\"");
+            continue;
+        }
+        call.operation = c["operation"].get<std::string>();
+        call.component = c.value("component", std::string("GameObject"));
+        call.dynamic = c.value("dynamic", false);
+        ArgKind expected = ArgKind::None;
+        if (call.component == "GameObject") {
+            if (call.operation != "SetActive") ctx.Error("GameObject has no operation '" + call.operation + "'");
+            expected = ArgKind::Bool;
+        } else if (const TypeInfo* type = Registry::Get().Find(call.component)) {
+            const OperationInfo* op = type->FindOperation(call.operation);
+            if (!op) ctx.Error(call.component + " has no operation '" + call.operation + "'");
+            else expected = op->arg;
+        } else {
+            ctx.Error("unknown component type '" + call.component + "'");
+        }
+        std::string component = call.component;
+        {
+            auto targetScope = ctx.At("target");
+            EventCall* slot = &call;
+            ctx.ReadObjectRef(
+                c["target"], [slot](GameObject* o) { slot->target = Ref<GameObject>(o); },
+                [component](GameObject* o) -> std::string {
+                    if (component == "GameObject") return {};
+                    const TypeInfo* type = Registry::Get().Find(component);
+                    if (!type) return {};
+                    for (auto& comp : o->Components())
+                        if (const TypeInfo* t = Registry::Get().TypeOf(*comp); t && t->IsA(*type)) return {};
+                    return "object '" + o->Name() + "' has no " + component;
+                });
+        }
+        if (!c.contains("argument") || call.dynamic) continue;
+        auto argScope = ctx.At("argument");
+        const auto& a = c["argument"];
+        switch (expected) {
+            case ArgKind::None: ctx.Error(call.operation + " takes no argument"); break;
+            case ArgKind::Int:
+                if (a.is_number_integer()) call.argument = a.get<int>();
+                else ctx.Error("expected an integer argument");
+                break;
+            case ArgKind::Float:
+                if (a.is_number()) call.argument = a.get<float>();
+                else ctx.Error("expected a number argument");
+                break;
+            case ArgKind::Bool:
+                if (a.is_boolean()) call.argument = a.get<bool>();
+                else ctx.Error("expected true or false");
+                break;
+            case ArgKind::String:
+                if (a.is_string()) call.argument = a.get<std::string>();
+                else ctx.Error("expected a string argument");
+                break;
+            case ArgKind::Object: {
+                EventCall* slot = &call;
+                ctx.ReadObjectRef(a, [slot](GameObject* o) { slot->argument = Ref<GameObject>(o); });
+                break;
+            }
+        }
+    }
+}
+
+nlohmann::json Codec<BoundCalls>::Write(const BoundCalls& value, WriteContext& ctx) {
+    auto out = nlohmann::json::array();
+    for (const EventCall& call : value.calls) {
+        nlohmann::json c = {{"target", ctx.RefOf(call.target.Get())},
+                            {"component", call.component},
+                            {"operation", call.operation}};
+        if (call.dynamic) c["dynamic"] = true;
+        std::visit(
+            [&](const auto& a) {
+                using A = std::decay_t<decltype(a)>;
+                if constexpr (std::is_same_v<A, Ref<GameObject>>) c["argument"] = ctx.RefOf(a.Get());
+                else if constexpr (!std::is_same_v<A, std::monostate>) c["argument"] = a;
+            },
+            call.argument);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+void BoundCalls::Invoke(const EventArg& value) const {
+    // Copied: a call may change the event it belongs to.
+    auto snapshot = calls;
+    for (const EventCall& call : snapshot) {
+        GameObject* target = call.target.Get();
+        if (!target) continue;
+        const EventArg& arg = call.dynamic ? value : call.argument;
+        if (call.component == "GameObject") {
+            if (call.operation == "SetActive")
+                if (auto* b = std::get_if<bool>(&arg)) target->SetActive(*b);
+            continue;
+        }
+        const TypeInfo* type = Registry::Get().Find(call.component);
+        if (!type) continue;
+        const OperationInfo* op = type->FindOperation(call.operation);
+        if (!op) continue;
+        for (auto& comp : target->Components()) {
+            const TypeInfo* t = Registry::Get().TypeOf(*comp);
+            if (!t || !t->IsA(*type)) continue;
+            // The operation belongs to `type` or one of its bases; find which to cast correctly.
+            const TypeInfo* owner = type;
+            for (const TypeInfo* b = type; b; b = b->baseInfo)
+                for (const OperationInfo& o : b->operations)
+                    if (&o == op) owner = b;
+            void* object = owner->fromComponent ? owner->fromComponent(comp.get()) : nullptr;
+            if (!object) break;
+            Component* c = comp.get();
+            target->engine().Guard(c, call.operation.c_str(), [&] { op->invoke(object, arg); });
+            break;
+        }
+    }
+}
+
+}  // namespace hr

@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "tests/engine/core/TestComponents.h"
+
+using hrtest::Recorder;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr float kDt = 0.1f;
+
+class LifecycleTest : public testing::Test {
+protected:
+    void SetUp() override { hr::Log::Reset(); }
+    hr::Engine engine;
+    std::vector<std::string> journal;
+};
+
+TEST_F(LifecycleTest, ObjectsAwakeAndEnableBeforeAnyStartThenUpdateEachFrame) {
+    hr::GameObject* a = engine.CreateObject("A", nullptr, /*dormant=*/true);
+    hr::GameObject* b = engine.CreateObject("B", nullptr, /*dormant=*/true);
+    a->AddComponent<Recorder>(&journal, "a");
+    b->AddComponent<Recorder>(&journal, "b");
+    engine.Enter(*a);
+    engine.Enter(*b);
+    engine.Step(kDt);
+    engine.Step(kDt);
+    EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
+                                     "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.Update",
+                                     "b.Update", "a.LateUpdate", "b.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ActivatedDuringAFrameWakesAtOnceAndStartsNextFrame) {
+    hr::GameObject* later = engine.CreateObject("Later");
+    later->SetActive(false);
+    later->AddComponent<Recorder>(&journal, "later");
+    EXPECT_TRUE(journal.empty()) << "an inactive object does not wake";
+
+    hr::GameObject* trigger = engine.CreateObject("Trigger");
+    auto* t = trigger->AddComponent<Recorder>(&journal, "t");
+    t->onUpdate = [&] { later->SetActive(true); };
+    engine.Step(kDt);
+    t->onUpdate = nullptr;
+    engine.Step(kDt);
+    EXPECT_THAT(journal, ElementsAre("t.Awake", "t.OnEnable", "t.Start", "t.Update", "later.Awake", "later.OnEnable",
+                                     "t.LateUpdate", "later.Start", "t.Update", "later.Update", "t.LateUpdate",
+                                     "later.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DisabledComponentWakesButDoesNotEnableOrStart) {
+    hr::GameObject* o = engine.CreateObject("O", nullptr, true);
+    auto* r = o->AddComponent<Recorder>(&journal, "r");
+    r->SetEnabled(false);
+    engine.Enter(*o);
+    engine.Step(kDt);
+    EXPECT_THAT(journal, ElementsAre("r.Awake"));
+    r->SetEnabled(true);
+    engine.Step(kDt);
+    EXPECT_THAT(journal, ElementsAre("r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndReactivatingEnablesAgainWithoutSecondAwake) {
+    hr::GameObject* parent = engine.CreateObject("P");
+    hr::GameObject* child = engine.CreateObject("C", parent);
+    child->AddComponent<Recorder>(&journal, "c");
+    engine.Step(kDt);
+    journal.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    engine.Step(kDt);
+    parent->SetActive(true);
+    engine.Step(kDt);
+    EXPECT_THAT(journal, ElementsAre("c.OnDisable", "c.OnEnable", "c.Update", "c.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenReadMissing) {
+    hr::GameObject* victim = engine.CreateObject("Victim");
+    auto* v = victim->AddComponent<Recorder>(&journal, "v");
+    hr::GameObject* killer = engine.CreateObject("Killer");
+    auto* k = killer->AddComponent<Recorder>(&journal, "k");
+    hr::Ref<hr::GameObject> victimRef(victim);
+    hr::Ref<Recorder> componentRef(v);
+    bool stillThereAfterDestroy = false;
+    k->onUpdate = [&] {
+        engine.Destroy(victim);
+        stillThereAfterDestroy = victimRef.Get() != nullptr;
+    };
+    engine.Step(kDt);
+    EXPECT_TRUE(stillThereAfterDestroy) << "the rest of the frame still sees the object";
+    EXPECT_FALSE(victimRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_EQ(engine.Find("Victim"), nullptr);
+    EXPECT_THAT(journal, ElementsAre("v.Awake", "v.OnEnable", "k.Awake", "k.OnEnable", "v.Start", "k.Start",
+                                     "v.Update", "k.Update", "v.LateUpdate", "k.LateUpdate", "v.OnDisable",
+                                     "v.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, DestroyDuringUpdateNeitherSkipsNorRepeatsAnotherUpdate) {
+    std::vector<Recorder*> rs;
+    for (int i = 0; i < 4; ++i)
+        rs.push_back(engine.CreateObject("R" + std::to_string(i))->AddComponent<Recorder>(&journal, std::to_string(i)));
+    engine.Step(kDt);
+    journal.clear();
+    // 1 disables 0 (already updated) and 2 (not yet): 2 must be skipped, 3 updated exactly once.
+    rs[1]->onUpdate = [&] {
+        rs[0]->SetEnabled(false);
+        rs[2]->SetEnabled(false);
+        rs[0]->SetEnabled(true);
+    };
+    engine.Step(kDt);
+    std::vector<std::string> updates;
+    for (auto& j : journal)
+        if (j.ends_with(".Update")) updates.push_back(j);
+    EXPECT_THAT(updates, ElementsAre("0.Update", "1.Update", "3.Update"));
+}
+
+TEST_F(LifecycleTest, MissingReferenceIsLoggedAndTheFrameGoesOn) {
+    struct Broken : hr::Component {
+        hr::Ref<hr::GameObject> target;
+        void Update() override { target->SetActive(false); }
+    };
+    engine.CreateObject("Broken")->AddComponent<Broken>();
+    auto* after = engine.CreateObject("After")->AddComponent<Recorder>(&journal, "after");
+    (void)after;
+    engine.Step(kDt);
+    EXPECT_TRUE(hr::Log::Contains("Update of")) << "the failure names the hook";
+    EXPECT_TRUE(hr::Log::Contains("'Broken'")) << "and the object";
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "after.Update"), journal.end());
+}
+
+TEST_F(LifecycleTest, LookupsFindComponentsOnParentsChildrenAndByTag) {
+    struct Marker : hr::Component {};
+    hr::GameObject* root = engine.CreateObject("Root");
+    hr::GameObject* mid = engine.CreateObject("Mid", root);
+    hr::GameObject* leaf = engine.CreateObject("Leaf", mid);
+    engine.CreateObject("Leaf", mid)->SetTag("Player");
+    auto* m = mid->AddComponent<Marker>();
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), m);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), m);
+    EXPECT_EQ(engine.FindObjectOfType<Marker>(), m);
+    EXPECT_EQ(engine.Find("Root/Mid/Leaf[1]")->Tag(), "Player");
+    EXPECT_EQ(engine.FindWithTag("Player"), engine.Find("Root/Mid/Leaf[1]"));
+    mid->SetActive(false);
+    EXPECT_EQ(engine.FindObjectOfType<Marker>(), nullptr) << "inactive objects are not found by default";
+    EXPECT_EQ(engine.FindObjectOfType<Marker>(true), m);
+    EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+}
+
+TEST_F(LifecycleTest, TransformsComposeThroughParents) {
+    hr::GameObject* parent = engine.CreateObject("P");
+    hr::GameObject* child = engine.CreateObject("C", parent);
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetEulerAngles({0, 90, 0});
+    child->transform().SetLocalPosition({0, 0, 1});  // one metre in front of the parent
+    glm::vec3 p = child->transform().Position();
+    EXPECT_NEAR(p.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(child->transform().EulerAngles().y, 90.0f, 1e-3f);
+    child->SetParent(nullptr);
+    EXPECT_NEAR(child->transform().Position().x, 11.0f, 1e-5f) << "world pose kept on re-parenting";
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// What only the SQLite store promises: recovery from damaged files, sharing a file, and keeping every
+// acknowledged write when the process is killed mid-stream.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/store/SqliteStore.h"
+#include "tests/engine/store/StoreTestSupport.h"
+
+namespace hr {
+namespace {
+
+namespace fs = std::filesystem;
+using store_testing::ReadFile;
+using store_testing::TempDir;
+using store_testing::WriteFile;
+
+std::string Garbage(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+void RunSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The bytes of a real store spanning many pages.
+std::string FullStore(const fs::path& scratch) {
+    const fs::path file = scratch / "full.sqlite";
+    {
+        std::unique_ptr<SqliteStore> store = SqliteStore::Open(file);
+        for (int i = 0; store && i < 400; ++i) store->SetString(fmt::format("key{}", i), std::string(300, 'v'));
+    }
+    const std::string bytes = ReadFile(file);
+    EXPECT_GT(bytes.size(), 64u * 1024u);
+    return bytes;
+}
+
+std::string TruncatedStore(const fs::path& scratch) {
+    const std::string bytes = FullStore(scratch);
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+// One entry's type altered inside its page: the file reads, and only the integrity check sees it.
+std::string BrokenEntry(const fs::path& scratch) {
+    std::string bytes = FullStore(scratch);
+    const std::size_t at = bytes.find("string", 4096);  // past page 1, whose schema text says 'string' too
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) bytes.replace(at, 6, "strinX");
+    return bytes;
+}
+
+// A healthy SQLite database that belongs to something else.
+std::string ForeignDatabase(const fs::path& scratch) {
+    const fs::path file = scratch / "foreign.sqlite";
+    RunSql(file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('ada', 3);");
+    return ReadFile(file);
+}
+
+// A store whose table was made by hand with a different layout.
+std::string AlteredSchema(const fs::path& scratch) {
+    const fs::path file = scratch / "altered.sqlite";
+    RunSql(file, "CREATE TABLE entries (key TEXT PRIMARY KEY, type TEXT, value); PRAGMA user_version = 1;");
+    return ReadFile(file);
+}
+
+bool LoggedAsError(const std::string& text) {
+    const std::vector<LogEntry>& entries = Log::Entries();
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const LogEntry& e) { return e.level == LogLevel::Error && e.text == text; });
+}
+
+bool IsAsideName(const fs::path& path) {
+    static const std::regex pattern(R"(prefs\.sqlite\.damaged-\d{8}-\d{6}(-\d+)?)");
+    return std::regex_match(path.filename().string(), pattern);
+}
+
+// The set-aside copies of prefs.sqlite in `folder`, without their companion files.
+std::vector<fs::path> AsideCopies(const fs::path& folder) {
+    std::vector<fs::path> copies;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (IsAsideName(entry.path())) copies.push_back(entry.path());
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+fs::path WithSuffix(fs::path path, const char* suffix) {
+    path += suffix;
+    return path;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::Reset();
+        file = dir.Path() / "prefs.sqlite";
+    }
+
+    // Checks the store at `file` opens empty and usable, and still opens cleanly with what it was given.
+    void ExpectFreshStoreWorks(std::unique_ptr<SqliteStore> store) {
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->Entries().empty());
+        ASSERT_TRUE(store->SetInt("after", 1));
+        store.reset();
+        std::string report;
+        store = SqliteStore::Open(file, &report);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(report, "");
+        EXPECT_EQ(store->GetInt("after"), 1);
+    }
+
+    TempDir dir;
+    fs::path file;
+};
+
+TEST_F(SqliteStoreTest, CreatesMissingParentFolders) {
+    file = dir.Path() / "a" / "b" / "c" / "prefs.sqlite";
+    std::string report;
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, &report);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(fs::is_regular_file(file));
+    ExpectFreshStoreWorks(std::move(store));
+}
+
+TEST_F(SqliteStoreTest, DamagedFilesAreSetAsideIntactAndReplaced) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const fs::path& scratch)> bytes;
+    };
+    const Case cases[] = {
+        {"garbage", [](const fs::path&) { return Garbage(10000, 1); }},
+        {"sqlite header, then garbage",
+         [](const fs::path&) { return std::string("SQLite format 3\0", 16) + Garbage(8176, 2); }},
+        {"truncated store", TruncatedStore},
+        {"broken entry", BrokenEntry},
+        {"another program's database", ForeignDatabase},
+        {"altered table", AlteredSchema},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir.Path() / c.name;
+        const fs::path scratch = dir.Path() / (std::string(c.name) + " scratch");
+        fs::create_directories(folder);
+        fs::create_directories(scratch);
+        const std::string bytes = c.bytes(scratch);
+        file = folder / "prefs.sqlite";
+        WriteFile(file, bytes);
+        Log::Reset();
+
+        std::string report;
+        std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, &report);
+        ASSERT_NE(store, nullptr) << report;
+        const std::vector<fs::path> copies = AsideCopies(folder);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadFile(copies[0]), bytes) << "the damaged file must be kept as it was";
+        EXPECT_NE(report.find(file.string()), std::string::npos) << report;
+        EXPECT_NE(report.find(copies[0].string()), std::string::npos) << report;
+        EXPECT_TRUE(LoggedAsError(report)) << report;
+        ExpectFreshStoreWorks(std::move(store));
+        EXPECT_EQ(AsideCopies(folder).size(), 1u) << "a healthy store is not set aside";
+    }
+}
+
+TEST_F(SqliteStoreTest, CompanionFilesGoAsideUntouched) {
+    // What a killed process leaves of another program's database: its last writes only in the -wal.
+    const fs::path scratch = dir.Path() / "scratch";
+    fs::create_directories(scratch);
+    const fs::path foreign = scratch / "foreign.sqlite";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode = WAL; CREATE TABLE scores (name TEXT); "
+                           "INSERT INTO scores VALUES ('ada');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string main = ReadFile(foreign);
+    const std::string wal = ReadFile(WithSuffix(foreign, "-wal"));
+    sqlite3_close(db);
+    ASSERT_FALSE(wal.empty());
+    WriteFile(file, main);
+    WriteFile(WithSuffix(file, "-wal"), wal);
+
+    std::string report;
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, &report);
+    ASSERT_NE(store, nullptr) << report;
+    const std::vector<fs::path> copies = AsideCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 1u) << report;
+    // Checking the file must not have folded its log into it.
+    EXPECT_EQ(ReadFile(copies[0]), main);
+    EXPECT_EQ(ReadFile(WithSuffix(copies[0], "-wal")), wal);
+    EXPECT_TRUE(fs::exists(WithSuffix(copies[0], "-shm")));
+    // The fresh store must not pick up the old log.
+    EXPECT_NE(ReadFile(WithSuffix(file, "-wal")), wal);
+    ExpectFreshStoreWorks(std::move(store));
+}
+
+TEST_F(SqliteStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+    std::vector<std::string> garbage;
+    for (unsigned round = 0; round < 3; ++round) {
+        garbage.push_back(Garbage(5000, 10 + round));
+        WriteFile(file, garbage.back());
+        std::string report;
+        ASSERT_NE(SqliteStore::Open(file, &report), nullptr) << report;
+        EXPECT_FALSE(report.empty());
+    }
+    std::vector<std::string> kept;
+    for (const fs::path& copy : AsideCopies(dir.Path())) kept.push_back(ReadFile(copy));
+    std::sort(kept.begin(), kept.end());
+    std::sort(garbage.begin(), garbage.end());
+    EXPECT_EQ(kept, garbage);
+}
+
+TEST_F(SqliteStoreTest, AFolderInThePlaceOfTheFileIsSetAside) {
+    fs::create_directories(file);
+    WriteFile(file / "note.txt", "mine");
+
+    std::string report;
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, &report);
+    ASSERT_NE(store, nullptr) << report;
+    const std::vector<fs::path> copies = AsideCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0] / "note.txt"), "mine");
+    EXPECT_NE(report.find(copies[0].string()), std::string::npos) << report;
+    ExpectFreshStoreWorks(std::move(store));
+}
+
+TEST_F(SqliteStoreTest, ReportsWhenNoStoreCanBeMade) {
+    WriteFile(dir.Path() / "blocker", "a file where a folder should be");
+    struct Case {
+        const char* name;
+        fs::path file;
+    };
+    const Case cases[] = {
+        {"parent is a file", dir.Path() / "blocker" / "prefs.sqlite"},
+        {"no path", fs::path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Reset();
+        std::string report;
+        EXPECT_EQ(SqliteStore::Open(c.file, &report), nullptr);
+        EXPECT_FALSE(report.empty());
+        EXPECT_NE(report.find(c.file.string()), std::string::npos) << report;
+        EXPECT_TRUE(LoggedAsError(report)) << report;
+    }
+    EXPECT_EQ(ReadFile(dir.Path() / "blocker"), "a file where a folder should be");
+}
+
+TEST_F(SqliteStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {
+    std::unique_ptr<SqliteStore> game = SqliteStore::Open(file);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->SetInt("level", 4));
+
+    std::string report;
+    std::unique_ptr<SqliteStore> runner = SqliteStore::Open(file, &report);
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(report, "") << "a store in use is not damaged";
+    EXPECT_EQ(runner->GetInt("level"), 4);
+    ASSERT_TRUE(runner->SetString("name", "Ada"));
+    EXPECT_EQ(game->GetString("name"), "Ada");
+    EXPECT_TRUE(AsideCopies(dir.Path()).empty());
+}
+
+TEST_F(SqliteStoreTest, AWriteBlockedByAnotherWriterFailsAndIsLogged) {
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("score", 1));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Log::Reset();
+    EXPECT_FALSE(store->SetInt("score", 2));
+    EXPECT_TRUE(Log::Contains("'score'"));
+    EXPECT_TRUE(Log::Contains(file.string()));
+    EXPECT_EQ(store->GetInt("score"), 1) << "reads go on while another process writes";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store->SetInt("score", 3));
+    EXPECT_EQ(store->GetInt("score"), 3);
+}
+
+// The stream a killed writer produces: key "k<i>", alternating the three value types.
+bool WriteNth(KeyValueStore& store, int i) {
+    const std::string key = fmt::format("k{}", i);
+    switch (i % 3) {
+        case 0: return store.SetInt(key, i);
+        case 1: return store.SetFloat(key, static_cast<float>(i) + 0.25f);
+        default: return store.SetString(key, fmt::format("value {}", i));
+    }
+}
+
+::testing::AssertionResult HoldsNth(const KeyValueStore& store, int i) {
+    const std::string key = fmt::format("k{}", i);
+    bool held = false;
+    switch (i % 3) {
+        case 0: held = store.GetInt(key, -1) == i; break;
+        case 1: held = store.GetFloat(key, -1.0f) == static_cast<float>(i) + 0.25f; break;
+        default: held = store.GetString(key) == fmt::format("value {}", i); break;
+    }
+    if (held) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "acknowledged " << key << " is missing or wrong";
+}
+
+// Reads one acknowledgement; false at the end of the stream. A writer silent for a minute is stuck.
+bool ReadAcknowledgement(int fd, int& index) {
+    char* out = reinterpret_cast<char*>(&index);
+    std::size_t got = 0;
+    while (got < sizeof index) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (poll(&waiting, 1, 60000) != 1) {
+            ADD_FAILURE() << "the writer process stopped answering";
+            return false;
+        }
+        const ssize_t n = read(fd, out + got, sizeof index - got);
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+TEST_F(SqliteStoreTest, KeepsEveryAcknowledgedWriteWhenKilled) {
+    constexpr int kMaxWrites = 1000000;
+    int acknowledged = 0;  // keys k0 .. k<acknowledged - 1> were confirmed, over all rounds
+    for (int killAfter : {150, 400, 275}) {
+        SCOPED_TRACE(fmt::format("killed after {} more writes", killAfter));
+        const int first = acknowledged;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            std::unique_ptr<SqliteStore> store = SqliteStore::Open(file);
+            if (!store) _exit(2);
+            for (int i = first; i < first + kMaxWrites; ++i) {
+                if (!WriteNth(*store, i)) _exit(3);
+                if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        // Acknowledgements still in the pipe after the kill count too: their writes had returned.
+        bool killed = false;
+        int index = 0;
+        while (ReadAcknowledgement(fds[0], index)) {
+            EXPECT_EQ(index, acknowledged) << "acknowledgements out of order";
+            acknowledged = index + 1;
+            if (!killed && acknowledged - first >= killAfter) killed = kill(child, SIGKILL) == 0;
+        }
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer was not killed; exit status " << status;
+
+        std::string report;
+        std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, &report);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(report, "") << "the killed store must open intact";
+        for (int i = 0; i < acknowledged; ++i) ASSERT_TRUE(HoldsNth(*store, i));
+        // Besides the acknowledged writes, only the one in flight at the kill may have landed.
+        const std::size_t count = store->Entries().size();
+        EXPECT_TRUE(count == static_cast<std::size_t>(acknowledged) ||
+                    count == static_cast<std::size_t>(acknowledged) + 1)
+            << count << " entries after " << acknowledged << " acknowledged writes";
+        if (count > static_cast<std::size_t>(acknowledged)) {
+            EXPECT_TRUE(HoldsNth(*store, acknowledged));
+            ++acknowledged;  // it landed, so the next round goes on after it
+        }
+    }
+    EXPECT_TRUE(AsideCopies(dir.Path()).empty());
+}
+
+}  // namespace
+}  // namespace hr

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/store/StorePath.h"
+
+namespace hr {
+namespace {
+
+constexpr const char* kVariables[] = {"HOMEROOM_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+
+// Puts the environment back as it was, whatever a case set.
+class DefaultStorePathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 3; ++i) {
+            const char* value = std::getenv(kVariables[i]);
+            if (value != nullptr) saved[i] = value;
+        }
+    }
+    void TearDown() override {
+        for (int i = 0; i < 3; ++i) Put(kVariables[i], saved[i] ? saved[i]->c_str() : nullptr);
+    }
+    static void Put(const char* name, const char* value) {
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    std::optional<std::string> saved[3];
+};
+
+TEST_F(DefaultStorePathTest, FollowsTheVariablesInOrder) {
+    struct Case {
+        const char* name;
+        const char* dataDir;  // HOMEROOM_DATA_DIR, XDG_DATA_HOME, HOME; null for unset
+        const char* xdgDataHome;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"own variable first", "/srv/hr", "/xdg", "/home/ada", "/srv/hr/prefs.sqlite"},
+        {"own variable may be relative", "run/data", "/xdg", "/home/ada", "run/data/prefs.sqlite"},
+        {"then XDG_DATA_HOME", nullptr, "/xdg", "/home/ada", "/xdg/homeroom/prefs.sqlite"},
+        {"then HOME", nullptr, nullptr, "/home/ada", "/home/ada/.local/share/homeroom/prefs.sqlite"},
+        {"empty counts as unset", "", "", "/home/ada", "/home/ada/.local/share/homeroom/prefs.sqlite"},
+        {"relative XDG_DATA_HOME is ignored", nullptr, "xdg", "/home/ada",
+         "/home/ada/.local/share/homeroom/prefs.sqlite"},
+        {"nothing set", nullptr, nullptr, nullptr, "./homeroom-prefs.sqlite"},
+        {"everything empty", "", "", "", "./homeroom-prefs.sqlite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("HOMEROOM_DATA_DIR", c.dataDir);
+        Put("XDG_DATA_HOME", c.xdgDataHome);
+        Put("HOME", c.home);
+        EXPECT_EQ(DefaultStorePath(), std::filesystem::path(c.expected));
+    }
+}
+
+}  // namespace
+}  // namespace hr
