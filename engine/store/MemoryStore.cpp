@@ -25,7 +25,9 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view fallba
     return value ? *value : std::string(fallback);
 }
 
-bool MemoryStore::HasKey(std::string_view key) const { return entries.find(key) != entries.end(); }
+bool MemoryStore::HasKey(std::string_view key) const {
+    return entries.find(key) != entries.end();
+}
 
 bool MemoryStore::SetInt(std::string_view key, std::int32_t value) {
     entries.insert_or_assign(std::string(key), StoreValue(std::in_place_type<std::int32_t>, value));
@@ -50,7 +52,8 @@ bool MemoryStore::DeleteAll() {
 std::vector<StoreEntry> MemoryStore::Entries() const {
     std::vector<StoreEntry> out;
     out.reserve(entries.size());
-    for (const auto& [key, value] : entries) out.push_back(StoreEntry{key, value});
+    for (const auto& [key, value] : entries)
+        out.push_back(StoreEntry{key, value});
     return out;
 }
 

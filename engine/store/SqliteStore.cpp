@@ -122,15 +122,18 @@ std::optional<StoreValue> ReadValue(sqlite3_stmt* statement, int typeColumn, int
     const int storage = sqlite3_column_type(statement, valueColumn);
     if (type == kIntType && storage == SQLITE_INTEGER) {
         const sqlite3_int64 value = sqlite3_column_int64(statement, valueColumn);
-        if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
+        if (value >= std::numeric_limits<std::int32_t>::min() &&
+            value <= std::numeric_limits<std::int32_t>::max()) {
             return StoreValue(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(value));
         }
     } else if (type == kFloatType && storage == SQLITE_FLOAT) {
-        return StoreValue(std::in_place_type<float>, static_cast<float>(sqlite3_column_double(statement, valueColumn)));
+        return StoreValue(std::in_place_type<float>,
+                          static_cast<float>(sqlite3_column_double(statement, valueColumn)));
     } else if (type == kFloatType && storage == SQLITE_INTEGER) {
         const sqlite3_int64 bits = sqlite3_column_int64(statement, valueColumn);
         if (bits >= 0 && bits <= std::numeric_limits<std::uint32_t>::max()) {
-            return StoreValue(std::in_place_type<float>, std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+            return StoreValue(std::in_place_type<float>,
+                              std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
         }
     } else if (type == kStringType && storage == SQLITE_TEXT) {
         return StoreValue(std::in_place_type<std::string>, ColumnText(statement, valueColumn));
@@ -162,11 +165,13 @@ private:
 };
 
 // Runs one fixed statement, handing each result row to `row`; on failure fills `problem`.
-int ForEachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row, std::string& problem) {
+int ForEachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row,
+               std::string& problem) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            row(statement);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     if (rc != SQLITE_OK) problem = Reason(db, rc);
@@ -175,7 +180,8 @@ int ForEachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_st
 }
 
 int Exec(sqlite3* db, const std::string& sql, std::string& problem) {
-    return ForEachRow(db, sql.c_str(), [](sqlite3_stmt*) {}, problem);
+    return ForEachRow(
+        db, sql.c_str(), [](sqlite3_stmt*) {}, problem);
 }
 
 enum class Schema { Ours, Empty, Foreign };
@@ -199,7 +205,8 @@ int ReadSchema(sqlite3* db, Schema& schema, std::string& problem) {
     if (rc != SQLITE_OK) return rc;
     sqlite3_int64 version = 0;
     rc = ForEachRow(
-        db, "PRAGMA user_version", [&](sqlite3_stmt* row) { version = sqlite3_column_int64(row, 0); }, problem);
+        db, "PRAGMA user_version", [&](sqlite3_stmt* row) { version = sqlite3_column_int64(row, 0); },
+        problem);
     if (rc != SQLITE_OK) return rc;
 
     if (!others.empty()) {
@@ -298,13 +305,15 @@ std::optional<fs::path> SetAside(const fs::path& file, std::string& error) {
             const fs::path to = WithSuffix(aside, suffix);
             if (MoveWithoutReplacing(from, to, error) != Move::Done) {
                 if (error.empty()) error = fmt::format("{} appeared meanwhile", to.string());
-                error = fmt::format("moved it to {} but not its {}: {}", aside.string(), from.string(), error);
+                error =
+                    fmt::format("moved it to {} but not its {}: {}", aside.string(), from.string(), error);
                 return std::nullopt;
             }
         }
         return aside;
     }
-    error = fmt::format("every name from {}.damaged-{} to -{} is taken", file.string(), stamp, kMaxAsideNames);
+    error =
+        fmt::format("every name from {}.damaged-{} to -{} is taken", file.string(), stamp, kMaxAsideNames);
     return std::nullopt;
 }
 
@@ -316,11 +325,16 @@ struct SqliteStore::Attempt {
     bool fileUnusable = false;  // the file's own fault: setting it aside can help
 };
 
-void SqliteStore::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteStore::CloseDatabase::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 
-void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
-SqliteStore::SqliteStore(std::filesystem::path file, Database db) : file(std::move(file)), db(std::move(db)) {}
+SqliteStore::SqliteStore(std::filesystem::path file, Database db)
+    : file(std::move(file)), db(std::move(db)) {}
 
 SqliteStore::~SqliteStore() = default;
 
@@ -358,12 +372,13 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     }
     Attempt fresh = TryOpen(file);
     if (!fresh.store) {
-        return giveUp(fmt::format("The store {} was damaged ({}) and was moved to {}, but a fresh store cannot be "
-                                  "created: {}",
-                                  path, first.problem, aside->string(), fresh.problem));
+        return giveUp(
+            fmt::format("The store {} was damaged ({}) and was moved to {}, but a fresh store cannot be "
+                        "created: {}",
+                        path, first.problem, aside->string(), fresh.problem));
     }
-    std::string text = fmt::format("The store {} was damaged ({}); moved it to {} and started a fresh store", path,
-                                   first.problem, aside->string());
+    std::string text = fmt::format("The store {} was damaged ({}); moved it to {} and started a fresh store",
+                                   path, first.problem, aside->string());
     Log::Error(text);
     if (report != nullptr) *report = std::move(text);
     return std::move(fresh.store);
@@ -411,8 +426,9 @@ SqliteStore::Attempt SqliteStore::TryOpen(const std::filesystem::path& file) {
     if (rc != SQLITE_OK) return fail(IsFileProblem(rc), problem);
     if (schema == Schema::Foreign) return fail(true, problem);
     if (journal != "wal") {
-        Log::Warningf("Store {}: journal mode stays '{}' (WAL is unavailable here); every write is still synced",
-                      file.string(), journal);
+        Log::Warningf(
+            "Store {}: journal mode stays '{}' (WAL is unavailable here); every write is still synced",
+            file.string(), journal);
     }
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(db)));
@@ -478,13 +494,17 @@ std::int32_t SqliteStore::GetInt(std::string_view key, std::int32_t fallback) co
     return ValueOr(Lookup(key), fallback);
 }
 
-float SqliteStore::GetFloat(std::string_view key, float fallback) const { return ValueOr(Lookup(key), fallback); }
+float SqliteStore::GetFloat(std::string_view key, float fallback) const {
+    return ValueOr(Lookup(key), fallback);
+}
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view fallback) const {
     return ValueOr(Lookup(key), std::string(fallback));
 }
 
-bool SqliteStore::HasKey(std::string_view key) const { return Lookup(key).has_value(); }
+bool SqliteStore::HasKey(std::string_view key) const {
+    return Lookup(key).has_value();
+}
 
 bool SqliteStore::SetInt(std::string_view key, std::int32_t value) {
     return Write(key, ValueView(std::in_place_type<std::int32_t>, value));
@@ -521,7 +541,8 @@ std::vector<StoreEntry> SqliteStore::Entries() const {
             Log::Warningf("Store {}: key '{}' holds a malformed value", file.string(), key);
         }
     }
-    if (rc != SQLITE_DONE) Log::Errorf("Store {}: cannot list the keys: {}", file.string(), Reason(db.get(), rc));
+    if (rc != SQLITE_DONE)
+        Log::Errorf("Store {}: cannot list the keys: {}", file.string(), Reason(db.get(), rc));
     return out;
 }
 

@@ -26,9 +26,11 @@ public:
     // Opens or creates the store at `file`, creating missing parent folders. A file that is not a
     // database, fails its integrity check, holds another schema or cannot be opened is renamed, with
     // its -wal/-shm/-journal, to `<file>.damaged-<local time>[-N]`, and a fresh store takes its place;
-    // `*report` then says so (it is empty after an ordinary open). Returns nullptr, with the reason
-    // in `*report` and the log, only when no store can be made at `file`.
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string* report = nullptr);
+    // `*report` then says so (it is empty after an ordinary open). Returns nullptr, with the reason in
+    // `*report` and the log, when no store can be made at `file`, and on passing trouble (busy, I/O
+    // error, disk full), which moves nothing aside.
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file,
+                                             std::string* report = nullptr);
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -74,7 +76,7 @@ private:
     Statement upsert;
     Statement list;
     Statement clear;
-    // The connection and its cached statements serve one caller at a time.
+    // The connection and its cached statements serve one caller at a time, so threads may share a store.
     mutable std::mutex mutex;
 };
 

@@ -29,13 +29,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using store_testing::ReadFile;
+using store_testing::SameBytes;
 using store_testing::TempDir;
 using store_testing::WriteFile;
 
 std::string Garbage(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random() & 0xff);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() & 0xff);
     return bytes;
 }
 
@@ -53,7 +55,8 @@ std::string FullStore(const fs::path& scratch) {
     const fs::path file = scratch / "full.sqlite";
     {
         std::unique_ptr<SqliteStore> store = SqliteStore::Open(file);
-        for (int i = 0; store && i < 400; ++i) store->SetString(fmt::format("key{}", i), std::string(300, 'v'));
+        for (int i = 0; store && i < 400; ++i)
+            store->SetString(fmt::format("key{}", i), std::string(300, 'v'));
     }
     const std::string bytes = ReadFile(file);
     EXPECT_GT(bytes.size(), 64u * 1024u);
@@ -178,7 +181,7 @@ TEST_F(SqliteStoreTest, DamagedFilesAreSetAsideIntactAndReplaced) {
         ASSERT_NE(store, nullptr) << report;
         const std::vector<fs::path> copies = AsideCopies(folder);
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(ReadFile(copies[0]), bytes) << "the damaged file must be kept as it was";
+        EXPECT_TRUE(SameBytes(ReadFile(copies[0]), bytes)) << "the damaged file must be kept as it was";
         EXPECT_NE(report.find(file.string()), std::string::npos) << report;
         EXPECT_NE(report.find(copies[0].string()), std::string::npos) << report;
         EXPECT_TRUE(LoggedAsError(report)) << report;
@@ -199,11 +202,11 @@ TEST_F(SqliteStoreTest, CompanionFilesGoAsideUntouched) {
                            "INSERT INTO scores VALUES ('ada');",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    const std::string main = ReadFile(foreign);
+    const std::string database = ReadFile(foreign);
     const std::string wal = ReadFile(WithSuffix(foreign, "-wal"));
     sqlite3_close(db);
     ASSERT_FALSE(wal.empty());
-    WriteFile(file, main);
+    WriteFile(file, database);
     WriteFile(WithSuffix(file, "-wal"), wal);
 
     std::string report;
@@ -212,11 +215,11 @@ TEST_F(SqliteStoreTest, CompanionFilesGoAsideUntouched) {
     const std::vector<fs::path> copies = AsideCopies(dir.Path());
     ASSERT_EQ(copies.size(), 1u) << report;
     // Checking the file must not have folded its log into it.
-    EXPECT_EQ(ReadFile(copies[0]), main);
-    EXPECT_EQ(ReadFile(WithSuffix(copies[0], "-wal")), wal);
+    EXPECT_TRUE(SameBytes(ReadFile(copies[0]), database));
+    EXPECT_TRUE(SameBytes(ReadFile(WithSuffix(copies[0], "-wal")), wal));
     EXPECT_TRUE(fs::exists(WithSuffix(copies[0], "-shm")));
     // The fresh store must not pick up the old log.
-    EXPECT_NE(ReadFile(WithSuffix(file, "-wal")), wal);
+    EXPECT_FALSE(ReadFile(WithSuffix(file, "-wal")) == wal);
     ExpectFreshStoreWorks(std::move(store));
 }
 
@@ -230,10 +233,12 @@ TEST_F(SqliteStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
         EXPECT_FALSE(report.empty());
     }
     std::vector<std::string> kept;
-    for (const fs::path& copy : AsideCopies(dir.Path())) kept.push_back(ReadFile(copy));
+    for (const fs::path& copy : AsideCopies(dir.Path()))
+        kept.push_back(ReadFile(copy));
     std::sort(kept.begin(), kept.end());
     std::sort(garbage.begin(), garbage.end());
-    EXPECT_EQ(kept, garbage);
+    EXPECT_TRUE(kept == garbage) << kept.size()
+                                 << " copies kept, with other contents than the 3 damaged files";
 }
 
 TEST_F(SqliteStoreTest, AFolderInThePlaceOfTheFileIsSetAside) {
@@ -311,9 +316,12 @@ TEST_F(SqliteStoreTest, AWriteBlockedByAnotherWriterFailsAndIsLogged) {
 bool WriteNth(KeyValueStore& store, int i) {
     const std::string key = fmt::format("k{}", i);
     switch (i % 3) {
-        case 0: return store.SetInt(key, i);
-        case 1: return store.SetFloat(key, static_cast<float>(i) + 0.25f);
-        default: return store.SetString(key, fmt::format("value {}", i));
+        case 0:
+            return store.SetInt(key, i);
+        case 1:
+            return store.SetFloat(key, static_cast<float>(i) + 0.25f);
+        default:
+            return store.SetString(key, fmt::format("value {}", i));
     }
 }
 
@@ -321,9 +329,15 @@ bool WriteNth(KeyValueStore& store, int i) {
     const std::string key = fmt::format("k{}", i);
     bool held = false;
     switch (i % 3) {
-        case 0: held = store.GetInt(key, -1) == i; break;
-        case 1: held = store.GetFloat(key, -1.0f) == static_cast<float>(i) + 0.25f; break;
-        default: held = store.GetString(key) == fmt::format("value {}", i); break;
+        case 0:
+            held = store.GetInt(key, -1) == i;
+            break;
+        case 1:
+            held = store.GetFloat(key, -1.0f) == static_cast<float>(i) + 0.25f;
+            break;
+        default:
+            held = store.GetString(key) == fmt::format("value {}", i);
+            break;
     }
     if (held) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "acknowledged " << key << " is missing or wrong";
@@ -385,7 +399,8 @@ TEST_F(SqliteStoreTest, KeepsEveryAcknowledgedWriteWhenKilled) {
         std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, &report);
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(report, "") << "the killed store must open intact";
-        for (int i = 0; i < acknowledged; ++i) ASSERT_TRUE(HoldsNth(*store, i));
+        for (int i = 0; i < acknowledged; ++i)
+            ASSERT_TRUE(HoldsNth(*store, i));
         // Besides the acknowledged writes, only the one in flight at the kill may have landed.
         const std::size_t count = store->Entries().size();
         EXPECT_TRUE(count == static_cast<std::size_t>(acknowledged) ||

@@ -23,7 +23,8 @@ protected:
         }
     }
     void TearDown() override {
-        for (int i = 0; i < 3; ++i) Put(kVariables[i], saved[i] ? saved[i]->c_str() : nullptr);
+        for (int i = 0; i < 3; ++i)
+            Put(kVariables[i], saved[i] ? saved[i]->c_str() : nullptr);
     }
     static void Put(const char* name, const char* value) {
         if (value != nullptr) {

@@ -27,9 +27,12 @@ using store_testing::TempDir;
 
 // How a typed test makes a store of one kind, and brings it back as the next run of the game would.
 struct MemoryKind {
-    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path&) { return std::make_unique<MemoryStore>(); }
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path&) {
+        return std::make_unique<MemoryStore>();
+    }
     // A memory store lasts as long as its object, so the next "run" sees the same one.
-    static std::unique_ptr<KeyValueStore> Reopen(std::unique_ptr<KeyValueStore> store, const std::filesystem::path&) {
+    static std::unique_ptr<KeyValueStore> Reopen(std::unique_ptr<KeyValueStore> store,
+                                                 const std::filesystem::path&) {
         return store;
     }
 };
@@ -75,10 +78,18 @@ protected:
 using StoreKinds = ::testing::Types<MemoryKind, SqliteKind>;
 TYPED_TEST_SUITE(KeyValueStoreTest, StoreKinds, KindNames);
 
-StoreValue Int(std::int32_t value) { return StoreValue(std::in_place_type<std::int32_t>, value); }
-StoreValue Float(float value) { return StoreValue(std::in_place_type<float>, value); }
-StoreValue FloatBits(std::uint32_t bits) { return Float(std::bit_cast<float>(bits)); }
-StoreValue String(std::string value) { return StoreValue(std::in_place_type<std::string>, std::move(value)); }
+StoreValue Int(std::int32_t value) {
+    return StoreValue(std::in_place_type<std::int32_t>, value);
+}
+StoreValue Float(float value) {
+    return StoreValue(std::in_place_type<float>, value);
+}
+StoreValue FloatBits(std::uint32_t bits) {
+    return Float(std::bit_cast<float>(bits));
+}
+StoreValue String(std::string value) {
+    return StoreValue(std::in_place_type<std::string>, std::move(value));
+}
 
 bool Set(KeyValueStore& store, std::string_view key, const StoreValue& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) return store.SetInt(key, *i);
@@ -162,7 +173,8 @@ TYPED_TEST(KeyValueStoreTest, ValuesRoundTripExactlyAndPersist) {
         {"ключ ✓", Float(-1.5f)},
     };
     KeyValueStore& store = *this->store;
-    for (const StoreEntry& c : cases) ASSERT_TRUE(Set(store, c.key, c.value)) << c.key;
+    for (const StoreEntry& c : cases)
+        ASSERT_TRUE(Set(store, c.key, c.value)) << c.key;
 
     for (const char* when : {"as written", "after reopening"}) {
         SCOPED_TRACE(when);
@@ -173,7 +185,8 @@ TYPED_TEST(KeyValueStoreTest, ValuesRoundTripExactlyAndPersist) {
         const std::vector<StoreEntry> entries = this->store->Entries();
         ASSERT_EQ(entries.size(), cases.size());
         for (const StoreEntry& entry : entries) {
-            auto it = std::find_if(cases.begin(), cases.end(), [&](const StoreEntry& c) { return c.key == entry.key; });
+            auto it = std::find_if(cases.begin(), cases.end(),
+                                   [&](const StoreEntry& c) { return c.key == entry.key; });
             ASSERT_NE(it, cases.end()) << entry.key;
             EXPECT_TRUE(Same(entry.value, it->value)) << entry.key;
         }
@@ -237,7 +250,8 @@ TYPED_TEST(KeyValueStoreTest, DeleteAllRemovesEveryKey) {
     EXPECT_TRUE(this->store->DeleteAll());
     this->Reopen();
     EXPECT_TRUE(this->store->Entries().empty());
-    for (std::string_view key : {"a", "b", "c"}) EXPECT_FALSE(this->store->HasKey(key)) << key;
+    for (std::string_view key : {"a", "b", "c"})
+        EXPECT_FALSE(this->store->HasKey(key)) << key;
     EXPECT_EQ(this->store->GetString("c", "gone"), "gone");
 
     EXPECT_TRUE(this->store->DeleteAll()) << "on an empty store";
@@ -246,9 +260,10 @@ TYPED_TEST(KeyValueStoreTest, DeleteAllRemovesEveryKey) {
 }
 
 TYPED_TEST(KeyValueStoreTest, EntriesAreSortedByKeyBytes) {
-    const std::vector<std::string> keys = {"b", "a",  "B",  "ab", "a0", "é", "",  "z",
-                                           "Z", "~",  "a b", "10", "9",  std::string("a\0", 2)};
-    for (std::size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(this->store->SetInt(keys[i], static_cast<int>(i)));
+    const std::vector<std::string> keys = {"b", "a", "B", "ab",  "a0", "é", "",
+                                           "z", "Z", "~", "a b", "10", "9", std::string("a\0", 2)};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        ASSERT_TRUE(this->store->SetInt(keys[i], static_cast<int>(i)));
 
     // Byte order, as std::string compares: "B" < "a" < "a\0" < "a0", and UTF-8 after ASCII.
     std::vector<std::string> sorted = keys;
