@@ -15,8 +15,8 @@ constexpr float kDt = 0.1f;
 class LifecycleTest : public testing::Test {
 protected:
     void SetUp() override { hr::Log::Reset(); }
+    std::vector<std::string> journal;  // outlives the engine, whose teardown still writes to it
     hr::Engine engine;
-    std::vector<std::string> journal;
 };
 
 TEST_F(LifecycleTest, ObjectsAwakeAndEnableBeforeAnyStartThenUpdateEachFrame) {
