@@ -667,7 +667,7 @@ bool Engine::LoadSceneNow(std::string_view name, std::string& error) {
     sceneName_ = std::string(name);
     for (GameObject* o : std::vector<GameObject*>(sceneRoots_))
         if (Ref<GameObject> ref(o); ref && !o->entered_) Enter(*o);
-    for (auto& m : modules_) m->SceneLoaded(*this);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->SceneLoaded(*this);
     return true;
 }
 
@@ -712,7 +712,8 @@ void Engine::Step(float realDeltaSeconds) {
     time.realtime += realDeltaSeconds;
     Log::SetFrame(time.frameCount);
 
-    for (auto& m : modules_) m->BeginFrame(*this);
+    // Index loops: a hook may add a module (first use of a service).
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFrame(*this);
     DrainPosted();
     StepAsyncLoads();
 
@@ -722,7 +723,7 @@ void Engine::Step(float realDeltaSeconds) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         ++steps;
         RunHook(hooks_[2], 2, &Component::FixedUpdate, "FixedUpdate");
-        for (auto& m : modules_) m->FixedStep(*this, time.fixedDeltaTime);
+        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(*this, time.fixedDeltaTime);
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
 
@@ -731,7 +732,7 @@ void Engine::Step(float realDeltaSeconds) {
     ResumeRoutines(false);
     FireDelayed();
     RunHook(hooks_[1], 1, &Component::LateUpdate, "LateUpdate");
-    for (auto& m : modules_) m->LateFrame(*this);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->LateFrame(*this);
     ResumeRoutines(true);
     FlushDestroys();
     SwitchScene();

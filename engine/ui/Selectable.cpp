@@ -1,0 +1,30 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/serial/Registry.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace hr {
+namespace {
+
+const TypeRegistration<Selectable> kSelectable("Selectable", [](auto& t) {
+    t.Field("interactable", &Selectable::interactable);
+    t.Operation("SetInteractable", &Selectable::SetInteractable);
+});
+
+}  // namespace
+
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableAt(gameObject());
+}
+
+std::string_view Selectable::BlockedReason() const {
+    if (!gameObject().ActiveInHierarchy()) return "its object is inactive";
+    if (!Enabled()) return "the component is disabled";
+    if (!IsActiveAndEnabled()) return "the component is not enabled yet";
+    if (!interactable) return "it is not interactable";
+    if (!CanvasGroup::InteractableAt(gameObject())) return "a CanvasGroup above it is not interactable";
+    return {};
+}
+
+}  // namespace hr
