@@ -32,7 +32,10 @@ class WriteContext;
 
 struct FieldInfo {
     std::string name;
-    std::string kind;  // what a value must be, for messages and the inspector ("float", "list of Sprite")
+    // What a value must be, for messages and the inspector ("float", "list of Sprite"); asked when
+    // needed, since the registered names it uses may register after this field's type.
+    std::string (*kind)() = nullptr;
+    std::string Kind() const { return kind ? kind() : std::string(); }
     std::function<void(void* object, const nlohmann::json& value, ReadContext& ctx)> read;
     std::function<nlohmann::json(const void* object, WriteContext& ctx)> write;
 };
@@ -147,7 +150,7 @@ template <class M>
 TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M T::*member) {
     FieldInfo f;
     f.name = name;
-    f.kind = Codec<M>::Kind();
+    f.kind = &Codec<M>::Kind;
     f.read = [member](void* object, const nlohmann::json& value, ReadContext& ctx) {
         Codec<M>::Read(value, static_cast<T*>(object)->*member, ctx);
     };
