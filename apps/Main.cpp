@@ -1,1 +1,345 @@
-int main() { return 0; }
+// homeroom: the command-line runner. `run` plays a scene headless (optionally driven by a script) and
+// prints what happened, `validate` checks the content, `prefs` reads and writes the preferences store.
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/serial/Content.h"
+#include "engine/serial/Dump.h"
+#include "engine/serial/Script.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/StorePath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFailed = 1;  // the run, the check or the command did not succeed
+constexpr int kUsage = 2;   // the command line itself is wrong
+
+// The content folder when none is named: $HOMEROOM_CONTENT, else the repository's content/.
+fs::path DefaultContent() {
+    const char* env = std::getenv("HOMEROOM_CONTENT");
+    if (env && *env) return fs::path(env);
+    return fs::path(HOMEROOM_SOURCE_DIR) / "content";
+}
+
+std::string FormatValue(const hr::StoreValue& value, bool quoteStrings) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
+    if (const auto* f = std::get_if<float>(&value)) return fmt::format("{}", *f);
+    const auto& s = std::get<std::string>(value);
+    return quoteStrings ? nlohmann::json(s).dump() : s;
+}
+
+const char* TypeName(const hr::StoreValue& value) {
+    if (std::holds_alternative<std::int32_t>(value)) return "int";
+    if (std::holds_alternative<float>(value)) return "float";
+    return "string";
+}
+
+// --- run ---------------------------------------------------------------------------------------
+
+struct RunArgs {
+    std::string content, scene, store, script, date, dump;
+    bool fresh = false;
+    std::optional<double> dt, seconds;
+};
+
+int Run(const RunArgs& args) {
+    hr::Script script;
+    bool hasScript = !args.script.empty();
+    std::string error;
+    if (hasScript && !hr::Script::Load(args.script, script, error)) {
+        std::cerr << error << "\n";
+        return kFailed;
+    }
+    hr::RunOptions options;
+    options.content = !args.content.empty()     ? fs::path(args.content)
+                      : !script.content.empty() ? script.content
+                                                : DefaultContent();
+    options.scene = !args.scene.empty() ? args.scene : script.scene;
+    if (args.dt) {
+        if (!(*args.dt > 0.0 && *args.dt <= 1.0)) {
+            std::cerr << "--dt must be above 0 and at most 1 second\n";
+            return kUsage;
+        }
+        options.dt = static_cast<float>(*args.dt);
+    } else if (script.dt) {
+        options.dt = *script.dt;
+    }
+    if (args.seconds && !(*args.seconds >= 0.0 && std::isfinite(*args.seconds))) {
+        std::cerr << "--seconds must be 0 or more\n";
+        return kUsage;
+    }
+    if (hasScript) options.maxSeconds = args.seconds;
+    if (!args.date.empty()) {
+        options.date = hr::LocalDate::Parse(args.date);
+        if (!options.date) {
+            std::cerr << "--date: expected a calendar date YYYY-MM-DD, not '" << args.date << "'\n";
+            return kUsage;
+        }
+    }
+    std::string storeName = "a fresh in-memory store";
+    if (args.fresh) {
+        options.store = std::make_unique<hr::MemoryStore>();
+    } else {
+        fs::path file = args.store.empty() ? hr::DefaultStorePath() : fs::path(args.store);
+        std::string report;
+        auto store = hr::SqliteStore::Open(file, &report);
+        if (!store) {
+            std::cerr << "cannot open the store " << file.string() << ": " << report << "\n";
+            return kFailed;
+        }
+        if (!report.empty()) std::cerr << report << "\n";
+        options.storeReport = report;
+        storeName = file.string();
+        options.store = std::move(store);
+    }
+    options.echo = &std::cout;
+
+    hr::Engine engine;
+    hr::ScriptRunner runner(engine);
+    if (!runner.Start(std::move(options), error)) {
+        std::cerr << error << (error.empty() || error.back() != '\n' ? "\n" : "");
+        return kFailed;
+    }
+    std::cout << fmt::format("run: scene {}, store {}, dt {} s\n", engine.SceneName(), storeName,
+                             runner.Dt());
+    bool ok = true;
+    if (hasScript)
+        ok = runner.Run(script);
+    else
+        runner.RunSeconds(args.seconds.value_or(5.0));
+    std::cout << fmt::format("run: {} after {} frames, {:.3f} s of real time, scene {}\n",
+                             runner.QuitRequested() ? "the application quit" : "ended",
+                             engine.time.frameCount, engine.time.realtime, engine.SceneName());
+    if (!ok) std::cerr << runner.Error() << "\n";
+    if (!args.dump.empty() && !hr::WriteDump(engine, args.dump, error)) {
+        std::cerr << error << "\n";
+        return kFailed;
+    }
+    return ok ? 0 : kFailed;
+}
+
+// --- validate ----------------------------------------------------------------------------------
+
+int Validate(const std::string& dir) {
+    fs::path content = dir.empty() ? DefaultContent() : fs::path(dir);
+    hr::Engine engine;
+    std::vector<hr::LoadIssue> issues;
+    std::unique_ptr<hr::Content> opened = hr::Content::Open(content, issues);
+    if (!opened) {
+        std::cout << hr::FormatIssues(issues);
+        return kFailed;
+    }
+    hr::Content& installed = hr::Content::Install(engine, std::move(opened), issues);
+    std::vector<hr::LoadIssue> found = installed.Validate(engine);
+    issues.insert(issues.end(), found.begin(), found.end());
+    if (!issues.empty()) {
+        std::cout << hr::FormatIssues(issues);
+        std::cerr << fmt::format("{}: {} problem{}\n", content.string(), issues.size(),
+                                 issues.size() == 1 ? "" : "s");
+        return kFailed;
+    }
+    std::cout << fmt::format("content OK: {} scenes, {} prefabs\n", installed.SceneNames().size(),
+                             installed.PrefabNames().size());
+    return 0;
+}
+
+// --- prefs -------------------------------------------------------------------------------------
+
+struct PrefsArgs {
+    std::string store, key, value, type;
+};
+
+std::unique_ptr<hr::SqliteStore> OpenStore(const fs::path& file) {
+    std::string report;
+    auto store = hr::SqliteStore::Open(file, &report);
+    if (!store)
+        std::cerr << "cannot open the store " << file.string() << ": " << report << "\n";
+    else if (!report.empty())
+        std::cerr << report << "\n";
+    return store;
+}
+
+// `set` takes an integer, else a float, else a string, unless --type says which.
+bool ParseStoreValue(const std::string& text, const std::string& type, hr::StoreValue& out,
+                     std::string& error) {
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (type.empty() || type == "int") {
+        std::int64_t n = 0;
+        auto r = std::from_chars(begin + (text.size() > 1 && text[0] == '+'), end, n);
+        if (!text.empty() && r.ec == std::errc() && r.ptr == end) {
+            if (n < INT32_MIN || n > INT32_MAX) {
+                error = "'" + text + "' does not fit a 32-bit integer (use --type float or --type string)";
+                return false;
+            }
+            out = static_cast<std::int32_t>(n);
+            return true;
+        }
+        if (r.ec == std::errc::result_out_of_range) {
+            error = "'" + text + "' does not fit a 32-bit integer (use --type float or --type string)";
+            return false;
+        }
+        if (type == "int") {
+            error = "'" + text + "' is not an integer";
+            return false;
+        }
+    }
+    if (type.empty() || type == "float") {
+        float f = 0;
+        auto r = std::from_chars(begin + (text.size() > 1 && text[0] == '+'), end, f);
+        if (!text.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(f)) {
+            out = f;
+            return true;
+        }
+        if (type == "float") {
+            error = "'" + text + "' is not a finite number";
+            return false;
+        }
+    }
+    out = text;
+    return true;
+}
+
+int Prefs(const PrefsArgs& args, const std::string& action) {
+    fs::path file = args.store.empty() ? hr::DefaultStorePath() : fs::path(args.store);
+    std::error_code ec;
+    bool exists = fs::exists(file, ec);
+    // Reading a store that is not there reads as empty, without creating one.
+    if (action == "list" && !exists) {
+        std::cout << "(no store at " << file.string() << ")\n";
+        return 0;
+    }
+    if (action == "get" && !exists) {
+        std::cerr << "no key '" << args.key << "' (no store at " << file.string() << ")\n";
+        return kFailed;
+    }
+    auto store = OpenStore(file);
+    if (!store) return kFailed;
+    if (action == "list") {
+        auto entries = store->Entries();
+        if (entries.empty()) std::cout << "(empty store " << file.string() << ")\n";
+        for (const hr::StoreEntry& e : entries)
+            std::cout << e.key << " = " << FormatValue(e.value, true) << " (" << TypeName(e.value) << ")\n";
+        return 0;
+    }
+    if (action == "get") {
+        for (const hr::StoreEntry& e : store->Entries())
+            if (e.key == args.key) {
+                std::cout << FormatValue(e.value, false) << "\n";
+                return 0;
+            }
+        std::cerr << "no key '" << args.key << "' in " << file.string() << "\n";
+        return kFailed;
+    }
+    if (action == "set") {
+        hr::StoreValue value;
+        std::string error;
+        if (!ParseStoreValue(args.value, args.type, value, error)) {
+            std::cerr << error << "\n";
+            return kUsage;
+        }
+        bool ok = std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::int32_t>)
+                    return store->SetInt(args.key, v);
+                else if constexpr (std::is_same_v<V, float>)
+                    return store->SetFloat(args.key, v);
+                else
+                    return store->SetString(args.key, v);
+            },
+            value);
+        if (!ok) {
+            std::cerr << "the store refused the write (see the log above)\n";
+            return kFailed;
+        }
+        std::cout << args.key << " = " << FormatValue(value, true) << " (" << TypeName(value) << ")\n";
+        return 0;
+    }
+    std::size_t count = store->Entries().size();
+    if (!store->DeleteAll()) {
+        std::cerr << "the store could not be emptied\n";
+        return kFailed;
+    }
+    std::cout << "removed " << count << " key" << (count == 1 ? "" : "s") << " from " << file.string()
+              << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hr::Log::SetEcho(false);  // `run` prints log lines itself, stamped with their frame
+    CLI::App app{"homeroom: the game's command-line runner (headless, scripted, deterministic)."};
+    app.require_subcommand(1);
+    app.footer(std::string("\nThe content folder defaults to $HOMEROOM_CONTENT, else ") +
+               HOMEROOM_SOURCE_DIR + "/content.\nThe store defaults to " + hr::DefaultStorePath().string() +
+               " ($HOMEROOM_DATA_DIR/prefs.sqlite when set).\n\n" + hr::ScriptLanguageHelp());
+
+    RunArgs run;
+    auto* runCmd =
+        app.add_subcommand("run", "Play a scene headless and print what happened (the log, by frame).");
+    runCmd->add_option("--content", run.content,
+                       "Content folder (default: $HOMEROOM_CONTENT, else the repository's)");
+    runCmd->add_option("--scene", run.scene,
+                       "Scene to start (default: the script's, else the content's start scene)");
+    auto* storeOpt =
+        runCmd->add_option("--store", run.store, "Preferences store file (default: the user's store)");
+    runCmd->add_flag("--fresh", run.fresh, "Use an empty in-memory store")->excludes(storeOpt);
+    runCmd->add_option("--script", run.script, "Scenario script to run (see below)");
+    runCmd->add_option("--dt", run.dt, "Real seconds per frame (default: the script's, else 1/60)");
+    runCmd->add_option(
+        "--seconds", run.seconds,
+        "Without a script: how long to run, in real (unscaled) seconds, default 5; with one: a limit "
+        "(a script cut short by it fails)");
+    runCmd->add_option("--date", run.date, "The device's local date, YYYY-MM-DD (default: today)");
+    runCmd->add_option("--dump", run.dump, "Write the final state as JSON to this file");
+
+    std::string validateDir;
+    auto* validateCmd =
+        app.add_subcommand("validate", "Check every scene, prefab and resource of the content.");
+    validateCmd->add_option("--content", validateDir,
+                            "Content folder (default: $HOMEROOM_CONTENT, else the repository's)");
+
+    PrefsArgs prefs;
+    auto* prefsCmd = app.add_subcommand("prefs", "Read or change the preferences store.");
+    prefsCmd->add_option("--store", prefs.store, "Store file (default: the user's store)");
+    prefsCmd->require_subcommand(1);
+    auto* listCmd = prefsCmd->add_subcommand("list", "Print every key with its value and type");
+    auto* getCmd = prefsCmd->add_subcommand("get", "Print one key's value");
+    getCmd->add_option("KEY", prefs.key, "Key")->required();
+    auto* setCmd = prefsCmd->add_subcommand("set", "Write a key: an integer, else a float, else a string");
+    setCmd->add_option("KEY", prefs.key, "Key")->required();
+    setCmd->add_option("VALUE", prefs.value, "Value")->required();
+    setCmd->add_option("--type", prefs.type, "Force the type")
+        ->check(CLI::IsMember({"int", "float", "string"}));
+    auto* resetCmd = prefsCmd->add_subcommand("reset", "Remove every key");
+    for (CLI::App* sub : {listCmd, getCmd, setCmd, resetCmd})
+        sub->fallthrough();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    if (runCmd->parsed()) return Run(run);
+    if (validateCmd->parsed()) return Validate(validateDir);
+    for (CLI::App* sub : {listCmd, getCmd, setCmd, resetCmd})
+        if (sub->parsed()) return Prefs(prefs, sub->get_name());
+    return kUsage;
+}

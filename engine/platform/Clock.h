@@ -1,0 +1,83 @@
+// The device as the game sees it: the local date (Clock) and the application's own controls
+// (Application: quit, opening URLs, which platform it runs on).
+//
+// Both are engine modules reached through static calls on the current engine, so each run (and each
+// test engine) has its own. Headless runs fix the date (`--date`, the script's `date`) for repeatable
+// results; a quit request ends the run at the end of the frame; URLs are recorded, never opened.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Engine.h"
+
+namespace hr {
+
+struct LocalDate {
+    int year = 2000;
+    int month = 1;      // 1..12
+    int day = 1;        // 1..31
+    int dayOfYear = 1;  // 1..366
+    int dayOfWeek = 6;  // 0 Sunday .. 6 Saturday
+
+    // A valid calendar date "YYYY-MM-DD" (years 1..9999), with its day of the year and of the week.
+    static std::optional<LocalDate> Parse(std::string_view text);
+    static std::optional<LocalDate> FromYmd(int year, int month, int day);
+    std::string ToString() const;  // "YYYY-MM-DD"
+    friend bool operator==(const LocalDate&, const LocalDate&) = default;
+};
+
+class Clock : public EngineModule {
+public:
+    // The engine's clock, created on first use.
+    static Clock& Of(Engine& engine);
+    // Today on the current engine's clock; the device's local date when there is no engine.
+    static LocalDate Today();
+    static LocalDate SystemToday();
+
+    LocalDate Date() const;
+    // From now on the date is `date`, whatever the device says.
+    void SetFixedDate(const LocalDate& date) { fixed_ = date; }
+    void ClearFixedDate() { fixed_.reset(); }
+    bool IsFixed() const { return fixed_.has_value(); }
+
+    // "clock": {"date": "YYYY-MM-DD", "fixed": bool}.
+    void Dump(nlohmann::json& out) const override;
+
+private:
+    std::optional<LocalDate> fixed_;
+};
+
+class Application : public EngineModule {
+public:
+    // The engine's application module, created on first use.
+    static Application& Of(Engine& engine);
+
+    // Asks the run to end cleanly once the current frame is over (between frames: before the next).
+    static void Quit();
+    // Records the request; headless runs never open it, so a URL taken from content runs nothing.
+    static void OpenURL(std::string_view url);
+    // "headless" unless the program says otherwise ("desktop" for the window).
+    static std::string Platform();
+
+    bool QuitRequested() const { return quitRequested_; }
+    void RequestQuit();
+    void RecordURL(std::string url);
+    const std::vector<std::string>& OpenedURLs() const { return urls_; }
+    const std::string& PlatformName() const { return platform_; }
+    void SetPlatformName(std::string name) { platform_ = std::move(name); }
+
+    // "application": {"platform", "quitRequested", "openedURLs"}.
+    void Dump(nlohmann::json& out) const override;
+
+private:
+    bool quitRequested_ = false;
+    std::vector<std::string> urls_;
+    std::string platform_ = "headless";
+};
+
+}  // namespace hr

@@ -1,0 +1,46 @@
+#include "game/ads/WatchVideo.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/AdsSdk.h"
+#include "game/ads/AdsManager.h"
+
+namespace game {
+
+VideoWatchedCallback WatchVideo::currentVideoWatchedCallback;
+VideoNotWatchedCallback WatchVideo::currentVideoNotWatchedCallback;
+
+void WatchVideo::WatchRewardedVideo(VideoWatchedCallback watched, VideoNotWatchedCallback notWatched) {
+    currentVideoWatchedCallback = std::move(watched);
+    currentVideoNotWatchedCallback = std::move(notWatched);
+    ShowRewardedInterstitialAd();
+}
+
+void WatchVideo::ShowRewardedInterstitialAd() {
+    hr::Engine* engine = hr::Engine::Current();
+    if (engine) {
+        hr::AdsSdk& sdk = hr::AdsSdk::Of(*engine);
+        if (sdk.IsRewardedReady()) {
+            // The SDK delivers the earned handler on the main thread, where the reward may be paid.
+            sdk.ShowRewarded(AdsManager::RewardedShowListener([] { VideoWatched(); }));
+            return;
+        }
+    }
+    if (AdsManager* ads = AdsManager::Instance.Get())
+        ads->LoadRewarded();
+    else
+        hr::Log::Warning("WatchVideo: no AdsManager to load a rewarded video for next time.");
+    VideoNotWatched();
+    hr::Log::Info("The reward ad has not been loaded.");
+}
+
+// Each runs a copy: a callback may itself ask for another video, which replaces the stored pair.
+void WatchVideo::VideoWatched() {
+    if (VideoWatchedCallback callback = currentVideoWatchedCallback) callback();
+}
+
+void WatchVideo::VideoNotWatched() {
+    if (VideoNotWatchedCallback callback = currentVideoNotWatchedCallback) callback();
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// WatchVideo: the one way to ask for a rewarded video. The caller hands over two callbacks; the
+// watched one runs (on the main thread) when the SDK reports the reward earned, the not-watched one
+// at once when no video is ready. A video closed early or failing to show runs neither.
+//
+// Only the latest pair is held: each request replaces both, so the reward of a video still on screen
+// runs the newer request's watched callback. Neither is cleared after use.
+#pragma once
+
+#include <functional>
+
+namespace game {
+
+using VideoWatchedCallback = std::function<void()>;
+using VideoNotWatchedCallback = std::function<void()>;
+
+class WatchVideo {
+public:
+    WatchVideo() = delete;
+
+    // Stores both callbacks, then shows a video; returns at once.
+    static void WatchRewardedVideo(VideoWatchedCallback watched, VideoNotWatchedCallback notWatched);
+    // Shows the ready rewarded video; with none ready, starts a load for next time (through
+    // AdsManager), reports not watched and logs it.
+    static void ShowRewardedInterstitialAd();
+    // Run the stored callbacks, when there are any.
+    static void VideoWatched();
+    static void VideoNotWatched();
+
+private:
+    static VideoWatchedCallback currentVideoWatchedCallback;
+    static VideoNotWatchedCallback currentVideoNotWatchedCallback;
+};
+
+}  // namespace game
