@@ -56,7 +56,9 @@ void AudioSource::OnDisable() {
 }
 
 bool AudioSource::CanPlay(const char* what) const {
-    if (IsActiveAndEnabled()) return true;
+    // The object's flag, not the component's OnEnable: a parent waking before this child may already
+    // play it, as the sound manager does with its music source.
+    if (Enabled() && gameObject().ActiveInHierarchy()) return true;
     Log::Warningf("{} on '{}' ignored: the audio source is inactive or disabled", what, gameObject().Path());
     return false;
 }
