@@ -3,7 +3,7 @@
 // Lifecycle (implemented once, in Engine.cpp):
 //   Awake      once, when the object is first active in the hierarchy (even if the component is disabled)
 //   OnEnable   each time the component becomes enabled on an active object (after Awake)
-//   Start      once, before its first Update, in the frame after it first became enabled
+//   Start      once, before its first FixedUpdate or Update, in the frame after it first became enabled
 //   FixedUpdate/Update/LateUpdate   each frame while enabled and started
 //   OnDisable  each time it stops being enabled-and-active (also before OnDestroy)
 //   OnDestroy  once, when destroyed at the end of the frame (only if it was awoken)

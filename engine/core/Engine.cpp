@@ -716,6 +716,7 @@ void Engine::Step(float realDeltaSeconds) {
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFrame(*this);
     DrainPosted();
     StepAsyncLoads();
+    RunStarts();  // before the first FixedUpdate as well as the first Update
 
     fixedAccumulator_ += time.deltaTime;
     int steps = 0;
@@ -727,7 +728,6 @@ void Engine::Step(float realDeltaSeconds) {
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
 
-    RunStarts();
     RunHook(hooks_[0], 0, &Component::Update, "Update");
     ResumeRoutines(false);
     FireDelayed();

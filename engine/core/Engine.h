@@ -1,9 +1,10 @@
 // The runtime: owns every object of the run, steps frames in a fixed order, and runs the lifecycle.
 //
 // Frame order (Step):
-//   1. modules' BeginFrame (input drivers write input), then work posted from other threads
+//   1. modules' BeginFrame (input drivers write input), then work posted from other threads, then
+//      pending Start calls (components enabled since the last frame)
 //   2. fixed steps: FixedUpdate, then modules' FixedStep (physics with its trigger/collision callbacks)
-//   3. pending Start calls, then Update
+//   3. Update
 //   4. timed routines resume, delayed calls fire
 //   5. LateUpdate, then modules' LateFrame
 //   6. end-of-frame routines
