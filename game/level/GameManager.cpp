@@ -1,0 +1,70 @@
+#include "game/level/GameManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/serial/Registry.h"
+
+namespace game {
+namespace {
+
+const hr::TypeRegistration<GameManager> kGameManager("GameManager", [](hr::TypeBuilder<GameManager>& t) {
+    t.Field("player", &GameManager::player);
+    t.Field("car", &GameManager::car);
+    t.Field("PlayModeGUI", &GameManager::PlayModeGUI);
+    t.Field("CharacterGUI", &GameManager::CharacterGUI);
+    t.Field("Map", &GameManager::Map);
+    t.Field("PopupCanvas", &GameManager::PopupCanvas);
+    t.Operation("GuiOn", &GameManager::GuiOn);
+    t.Operation("GuiOff", &GameManager::GuiOff);
+    t.Operation("CharacterControlsOn", &GameManager::CharacterControlsOn);
+    t.Operation("CharacterControlsOff", &GameManager::CharacterControlsOff);
+    t.Operation("LevelComplete", &GameManager::LevelComplete);
+});
+
+void SetAllActive(const std::vector<hr::Ref<hr::GameObject>>& objects, bool active) {
+    for (const auto& ref : objects)
+        if (hr::GameObject* o = ref.Get()) o->SetActive(active);
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    Instance = this;
+}
+
+void GameManager::GuiOn() {
+    SetGui(true);
+}
+void GameManager::GuiOff() {
+    SetGui(false);
+}
+
+void GameManager::SetGui(bool active) {
+    SetAllActive(PlayModeGUI, active);
+    hr::GameObject* driven = car.Get();
+    if (driven && driven->CompareTag("Player") && Map) Map->SetActive(active);
+}
+
+void GameManager::CharacterControlsOn() {
+    SetAllActive(CharacterGUI, true);
+}
+void GameManager::CharacterControlsOff() {
+    SetAllActive(CharacterGUI, false);
+}
+
+void GameManager::LevelComplete() {
+    hr::Log::Info("LevelComplete");
+    levelCompleted.Invoke();
+}
+
+float GameManager::CurrentCamAngle() const {
+    return 0.0f;
+}
+
+void GameManager::DumpRuntime(nlohmann::json& out) const {
+    out["currentLevelIndex"] = currentLevelIndex;
+    out["Run"] = Run;
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+// The level flow controller of the gameplay scene, reached through its static Instance. It switches
+// the HUD and the joystick controls on behalf of level objects, holds the player's run toggle and
+// receives the end of a level. The level start, instruction, result popups and camera switching grow
+// on this same component; a level scene has exactly one.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/serial/Event.h"
+
+namespace game {
+
+class GameManager : public hr::Component {
+public:
+    // The controller of the running scene; set when it wakes, missing once it is destroyed.
+    static inline hr::Ref<GameManager> Instance;
+
+    // --- settings (scene references), in declared order -------------------------------------------
+    hr::Ref<hr::GameObject> player;  // the character currently controlled; reassigned at run time
+    hr::Ref<hr::GameObject> car;     // the player's car; tagged "Player" while it is driven
+    std::vector<hr::Ref<hr::GameObject>> PlayModeGUI;   // the in-level HUD buttons
+    std::vector<hr::Ref<hr::GameObject>> CharacterGUI;  // the joystick and character buttons
+    hr::Ref<hr::GameObject> Map;                        // the minimap, shown with the HUD while driving
+    hr::Ref<hr::GameObject> PopupCanvas;                // the canvas holding every popup
+
+    // --- run-time state other components read ----------------------------------------------------
+    // The level being played: the level flow sets it from the saved selection when the level starts;
+    // until then it stays 0.
+    int currentLevelIndex = 0;
+    // The run toggle of the player character (PlayerControl.RunFast flips it); false at start.
+    bool Run = false;
+    // Raised by LevelComplete; the level's success routine (reward, result panel, next level) is
+    // started from here by the level flow work.
+    hr::Listeners<> levelCompleted;
+
+    // --- operations -----------------------------------------------------------------------------
+    // Show / hide the HUD buttons; the minimap too while the car is the one tagged "Player".
+    void GuiOn();
+    void GuiOff();
+    // Show / hide the joystick and character buttons.
+    void CharacterControlsOn();
+    void CharacterControlsOff();
+    // The level's last link calls this: logs "LevelComplete" and raises levelCompleted, where the
+    // success routine of the level flow work hooks in.
+    void LevelComplete();
+
+    // The initial heading (degrees) the follow camera takes when it wakes: the level script's
+    // CamAngle. Reads 0 until level scripts exist.
+    float CurrentCamAngle() const;
+
+    void Awake() override;
+    void DumpRuntime(nlohmann::json& out) const override;
+
+private:
+    void SetGui(bool active);
+};
+
+}  // namespace game

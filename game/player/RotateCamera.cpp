@@ -1,0 +1,64 @@
+#include "game/player/RotateCamera.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/serial/Registry.h"
+#include "game/level/GameManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kTurnRate = 12.0f;  // degrees per second about the vertical
+
+const hr::TypeRegistration<RotateCamera> kRotateCamera("RotateCamera", [](hr::TypeBuilder<RotateCamera>& t) {
+    t.Field("target", &RotateCamera::target);
+    t.Field("CutsceneTime", &RotateCamera::CutsceneTime);
+    t.Field("OnStartEnable", &RotateCamera::OnStartEnable);
+    t.Field("OnStartDisable", &RotateCamera::OnStartDisable);
+    t.Field("OnEndEnable", &RotateCamera::OnEndEnable);
+    t.Field("OnEndDisable", &RotateCamera::OnEndDisable);
+    t.Operation("EnableStart", &RotateCamera::EnableStart);
+    t.Operation("EnableLast", &RotateCamera::EnableLast);
+    t.Operation("DesableCutscene", &RotateCamera::DesableCutscene);
+});
+
+void SetAllActive(const std::vector<hr::Ref<hr::GameObject>>& objects, bool active) {
+    for (const auto& ref : objects)
+        if (hr::GameObject* o = ref.Get()) o->SetActive(active);
+}
+
+}  // namespace
+
+void RotateCamera::Start() {
+    point_ = target->transform().Position();
+    EnableStart();
+    Invoke([this] { DesableCutscene(); }, CutsceneTime);
+}
+
+void RotateCamera::Update() {
+    // Orbit about the vertical through the target: the position swings round and the view turns with it.
+    glm::vec3 pivot = target->transform().Position();
+    glm::quat turn = glm::angleAxis(glm::radians(kTurnRate * engine().time.deltaTime), glm::vec3(0, 1, 0));
+    hr::Transform& self = transform();
+    self.SetPosition(pivot + turn * (self.Position() - pivot));
+    self.SetRotation(turn * self.Rotation());
+}
+
+void RotateCamera::EnableStart() {
+    SetAllActive(OnStartEnable, true);
+    SetAllActive(OnStartDisable, false);
+}
+
+void RotateCamera::EnableLast() {
+    SetAllActive(OnEndEnable, true);
+    SetAllActive(OnEndDisable, false);
+}
+
+void RotateCamera::DesableCutscene() {
+    EnableLast();
+    GameManager::Instance->LevelComplete();
+    gameObject().SetActive(false);
+}
+
+}  // namespace game

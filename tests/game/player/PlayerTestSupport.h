@@ -1,0 +1,70 @@
+// Shared by the player and camera tests: an engine with script-fed input, and scene pieces built in
+// code (floor, boxes, the level flow controller).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptInputDriver.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "game/level/GameManager.h"
+
+namespace playertest {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class PlayerSceneTest : public testing::Test {
+protected:
+    void SetUp() override { hr::Log::Reset(); }
+
+    void Steps(int count, float dt = kDt) {
+        for (int i = 0; i < count; ++i)
+            engine.Step(dt);
+    }
+
+    hr::GameObject* Box(const std::string& name, glm::vec3 center, glm::vec3 size,
+                        const std::string& tag = "Untagged", bool trigger = false) {
+        hr::GameObject* o = engine.CreateObject(name);
+        o->SetTag(tag);
+        o->transform().SetPosition(center);
+        auto* box = o->AddComponent<hr::BoxCollider>();
+        box->size = size;
+        box->isTrigger = trigger;
+        return o;
+    }
+    // A floor whose top is at y = top, centred under `at`.
+    hr::GameObject* Floor(float top = 0.0f, glm::vec3 size = {40.0f, 1.0f, 40.0f}, glm::vec3 at = {0, 0, 0}) {
+        return Box("Floor", {at.x, top - size.y * 0.5f, at.z}, size);
+    }
+    // An object with a capsule controller whose origin is at its feet.
+    hr::GameObject* Capsule(const std::string& name, glm::vec3 feet) {
+        hr::GameObject* o = engine.CreateObject(name);
+        o->SetTag("Player");
+        o->transform().SetPosition(feet);
+        o->AddComponent<hr::CharacterController>()->center = {0.0f, 1.0f, 0.0f};
+        return o;
+    }
+    // The level flow controller with one joystick object in its character controls.
+    game::GameManager* Manager() {
+        hr::GameObject* o = engine.CreateObject("GameManager");
+        auto* gm = o->AddComponent<game::GameManager>();
+        joystick = engine.CreateObject("Joystick");
+        gm->CharacterGUI.push_back(joystick);
+        return gm;
+    }
+
+    hr::Engine engine;
+    hr::InputSystem& input = hr::InputSystem::Of(engine);
+    hr::ScriptInputDriver& script = input.AddDriver<hr::ScriptInputDriver>();
+    hr::GameObject* joystick = nullptr;
+};
+
+}  // namespace playertest
