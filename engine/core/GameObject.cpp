@@ -14,8 +14,12 @@ namespace hr {
 // Transform
 
 namespace {
-glm::quat FromEuler(glm::vec3 degrees) { return QuatFromEuler(degrees); }
-glm::vec3 ToEuler(glm::quat q) { return EulerFromQuat(q); }
+glm::quat FromEuler(glm::vec3 degrees) {
+    return QuatFromEuler(degrees);
+}
+glm::vec3 ToEuler(glm::quat q) {
+    return EulerFromQuat(q);
+}
 
 const Transform* ParentTransform(const GameObject& o) {
     return o.Parent() ? &o.Parent()->transform() : nullptr;
@@ -54,14 +58,28 @@ void Transform::SetRotation(glm::quat world) {
     localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
 }
 
-glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
-glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = FromEuler(degrees); }
+glm::vec3 Transform::EulerAngles() const {
+    return ToEuler(Rotation());
+}
+glm::vec3 Transform::LocalEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(FromEuler(degrees));
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = FromEuler(degrees);
+}
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
@@ -69,7 +87,9 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return Rotation() * local; }
+glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
+    return Rotation() * local;
+}
 glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
     return glm::inverse(Rotation()) * world;
 }
@@ -148,17 +168,20 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 std::string GameObject::Path() const {
     std::string path = name_;
-    for (const GameObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        path = p->name_ + "/" + path;
     return path;
 }
 
 bool GameObject::Persistent() const {
     const GameObject* root = this;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     return root->persistent_;
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks, const TypeInfo* type) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks,
+                              const TypeInfo* type) {
     Component* raw = component.get();
     raw->owner_ = this;
     raw->hooks_ = hooks;
@@ -173,36 +196,6 @@ Component* GameObject::GetComponentByType(const TypeInfo& type) const {
     for (const auto& c : components_)
         if (c->Type() == &type) return c.get();
     return nullptr;
-}
-
-}  // namespace hr
-
-namespace hr {
-
-float NormalizeDegrees(float d) {
-    d = std::fmod(d, 360.0f);
-    if (d < 0) d += 360.0f;
-    if (d >= 360.0f - 1e-4f) d = 0.0f;
-    return d;
-}
-
-glm::quat QuatFromEuler(glm::vec3 degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    return glm::normalize(glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
-}
-
-glm::vec3 EulerFromQuat(glm::quat q) {
-    float yaw, pitch, roll;
-    glm::extractEulerAngleYXZ(glm::mat4_cast(q), yaw, pitch, roll);
-    glm::vec3 d = glm::degrees(glm::vec3(pitch, yaw, roll));
-    return {NormalizeDegrees(d.x), NormalizeDegrees(d.y), NormalizeDegrees(d.z)};
-}
-
-glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
-    if (glm::length(forward) < 1e-6f) return glm::quat(1, 0, 0, 0);
-    forward = glm::normalize(forward);
-    if (std::abs(glm::dot(forward, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
-    return glm::normalize(glm::quatLookAtLH(forward, up));
 }
 
 }  // namespace hr

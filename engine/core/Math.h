@@ -14,5 +14,11 @@ glm::vec3 EulerFromQuat(glm::quat rotation);
 glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
 // Angle in [0, 360) normalised from any number of degrees.
 float NormalizeDegrees(float degrees);
+// Linear interpolation of rotations along the shorter way round, normalised; t is not clamped.
+glm::quat LerpRotation(glm::quat from, glm::quat to, float t);
+// Spherical interpolation of rotations; t is not clamped.
+glm::quat SlerpRotation(glm::quat from, glm::quat to, float t);
+// `from` moved at most `maxStep` toward `to` (reaching it exactly when closer).
+glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float maxStep);
 
 }  // namespace hr

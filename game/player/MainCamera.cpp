@@ -39,12 +39,6 @@ const hr::TypeRegistration<MainCamera> kMainCamera("MainCamera", [](hr::TypeBuil
     t.Operation("SetCameraPosition", &MainCamera::SetCameraPosition);
 });
 
-// Normalised linear interpolation along the shorter way round.
-glm::quat Nlerp(glm::quat a, glm::quat b, float t) {
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(a * (1.0f - t) + b * t);
-}
-
 }  // namespace
 
 void MainCamera::Awake() {
@@ -114,7 +108,7 @@ hr::Task MainCamera::MoveCamera() {
     while (elapsed < lerpDuration) {
         float t = std::clamp(elapsed / lerpDuration, 0.0f, 1.0f);
         transform().SetPosition(glm::mix(startPosition_, Pos->transform().Position(), t));
-        transform().SetRotation(Nlerp(startrotation_, Pos->transform().Rotation(), t));
+        transform().SetRotation(hr::LerpRotation(startrotation_, Pos->transform().Rotation(), t));
         elapsed += 2.0f * engine().time.deltaTime;
         co_await hr::NextFrame();
     }

@@ -1,5 +1,7 @@
 #include "game/player/PlayerFollow.h"
 
+#include "engine/core/Math.h"
+
 #include <glm/glm.hpp>
 
 #include "engine/anim/Animator.h"
@@ -26,14 +28,6 @@ const hr::TypeRegistration<PlayerFollow> kPlayerFollow("PlayerFollow", [](hr::Ty
     t.Field("success_manager", &PlayerFollow::success_manager);
 });
 
-// At most `maxStep` of the way from `from` to `to`.
-glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
-    glm::vec3 delta = to - from;
-    float length = glm::length(delta);
-    if (length <= maxStep || length == 0.0f) return to;
-    return from + delta / length * maxStep;
-}
-
 }  // namespace
 
 void PlayerFollow::Update() {
@@ -59,7 +53,7 @@ void PlayerFollow::Update() {
     self.LookAt(goal);
     if (distance >= MinDist) {
         glm::vec3 here = self.Position();
-        self.SetPosition(MoveTowards(here, {goal.x, here.y, goal.z}, MoveSpeed * engine().time.deltaTime));
+        self.SetPosition(hr::MoveTowards(here, {goal.x, here.y, goal.z}, MoveSpeed * engine().time.deltaTime));
         if (b_Animator) {
             animator->SetBool(moving, true);
             animator->SetBool("swiming", false);
