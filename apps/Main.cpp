@@ -29,13 +29,6 @@ namespace fs = std::filesystem;
 constexpr int kFailed = 1;  // the run, the check or the command did not succeed
 constexpr int kUsage = 2;   // the command line itself is wrong
 
-// The content folder when none is named: $HOMEROOM_CONTENT, else the repository's content/.
-fs::path DefaultContent() {
-    const char* env = std::getenv("HOMEROOM_CONTENT");
-    if (env && *env) return fs::path(env);
-    return fs::path(HOMEROOM_SOURCE_DIR) / "content";
-}
-
 std::string FormatValue(const hr::StoreValue& value, bool quoteStrings) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
     if (const auto* f = std::get_if<float>(&value)) return fmt::format("{}", *f);
@@ -68,7 +61,7 @@ int Run(const RunArgs& args) {
     hr::RunOptions options;
     options.content = !args.content.empty()     ? fs::path(args.content)
                       : !script.content.empty() ? script.content
-                                                : DefaultContent();
+                                                : hr::DefaultContentDir();
     options.scene = !args.scene.empty() ? args.scene : script.scene;
     if (args.dt) {
         if (!(*args.dt > 0.0 && *args.dt <= 1.0)) {
@@ -91,22 +84,12 @@ int Run(const RunArgs& args) {
             return kUsage;
         }
     }
-    std::string storeName = "a fresh in-memory store";
-    if (args.fresh) {
-        options.store = std::make_unique<hr::MemoryStore>();
-    } else {
-        fs::path file = args.store.empty() ? hr::DefaultStorePath() : fs::path(args.store);
-        std::string report;
-        auto store = hr::SqliteStore::Open(file, &report);
-        if (!store) {
-            std::cerr << "cannot open the store " << file.string() << ": " << report << "\n";
-            return kFailed;
-        }
-        if (!report.empty()) std::cerr << report << "\n";
-        options.storeReport = report;
-        storeName = file.string();
-        options.store = std::move(store);
+    std::string storeName;
+    if (!hr::OpenRunStore(args.fresh, args.store, options, storeName, error)) {
+        std::cerr << error << "\n";
+        return kFailed;
     }
+    if (!options.storeReport.empty()) std::cerr << options.storeReport << "\n";
     options.echo = &std::cout;
 
     hr::Engine engine;
@@ -136,7 +119,7 @@ int Run(const RunArgs& args) {
 // --- validate ----------------------------------------------------------------------------------
 
 int Validate(const std::string& dir) {
-    fs::path content = dir.empty() ? DefaultContent() : fs::path(dir);
+    fs::path content = dir.empty() ? hr::DefaultContentDir() : fs::path(dir);
     hr::Engine engine;
     std::vector<hr::LoadIssue> issues;
     std::unique_ptr<hr::Content> opened = hr::Content::Open(content, issues);
