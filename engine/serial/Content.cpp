@@ -694,7 +694,7 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
     while (!stack.empty()) {
         const GameObject* o = stack.back();
         stack.pop_back();
-        ids.emplace(o, "c" + std::to_string(ids.size()));
+        ids.emplace(o, fmt::format("c{}", ids.size()));
         for (const GameObject* c : o->Children()) stack.push_back(c);
     }
     WriteContext writer;
