@@ -81,11 +81,17 @@ glm::vec3 Transform::Up() const {
     return Rotation() * glm::vec3(0, 1, 0);
 }
 
+// Composed through the parent chain rather than with 4x4 matrices: physics syncs every collider's
+// pose each step, so this is on the hot path.
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    const Transform* parent = ParentTransform(*owner_);
+    return parent ? parent->TransformPoint(inParent) : inParent;
 }
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    const Transform* parent = ParentTransform(*owner_);
+    glm::vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    return (glm::inverse(localRotation_) * (inParent - localPosition_)) / localScale_;
 }
 glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
     return Rotation() * local;

@@ -256,12 +256,21 @@ std::uint64_t MoverOf(const ColliderEntry& e) {
     return 0;
 }
 
+// Bullet's default pools (4096 entries each) cost milliseconds and megabytes at start; a game level's
+// few hundred bodies fit in small ones, and Bullet falls back to the heap when they run out.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 // Bullet's world and the parts it is made of, kept out of the header.
 struct PhysicsWorld::Bullet {
     Bullet()
-        : config(std::make_unique<btDefaultCollisionConfiguration>()),
+        : config(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
           dispatcher(std::make_unique<btCollisionDispatcher>(config.get())),
           broadphase(std::make_unique<btDbvtBroadphase>()),
           solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
