@@ -9,16 +9,18 @@
 // N frames run at a fixed 1/60 s. One line goes to stdout; peak memory is read from outside.
 //
 //   frame_bench [--L=32] [--P=100] [--T=30] [--A=20] [--U=50] [--K=10] [--N=10000] [--ai=rb|cc]
-//               [--cell-size=M] [--cell-height=M] [--tile-size=CELLS] [--verbose=1]
+//               [--cell-size=M] [--cell-height=M] [--tile-size=CELLS] [--nav-cache=DIR] [--verbose=1]
 // --ai=cc puts the AI on a CharacterController pulled down by gravity every frame instead of a kinematic
 // Rigidbody (the agent keeps it on the mesh either way); the --cell-* and --tile-size options override
-// the navigation mesh's voxel settings; --verbose=1 adds details on stderr.
+// the navigation mesh's voxel settings; --nav-cache names the folder of the baked mesh (default
+// $TMPDIR/homeroom-frame-bench; empty builds it every run); --verbose=1 adds details on stderr.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <numeric>
 #include <string>
@@ -65,6 +67,8 @@ struct Params {
     float cellSize = 0.0f;  // navigation mesh voxels (metres); 0 keeps the engine's setting
     float cellHeight = 0.0f;
     int tileSize = 0;
+    // Where the baked navigation mesh is kept, as a game keeps the mesh it shipped baked; empty: none.
+    std::string navCache = (std::filesystem::temp_directory_path() / "homeroom-frame-bench").string();
 };
 
 // --- the scene's layout (metres) ---------------------------------------------------------------------
@@ -205,6 +209,8 @@ bool ParseArgs(int argc, char** argv, Params& p) {
                 return false;
             }
             (key == "--cell-size" ? p.cellSize : p.cellHeight) = f;
+        } else if (key == "--nav-cache" && eq != std::string_view::npos) {
+            p.navCache = value;
         } else if (key == "--tile-size" && number) {
             p.tileSize = static_cast<int>(n);
         } else if (key == "--verbose" && number) {
@@ -402,6 +408,7 @@ int main(int argc, char** argv) {
     if (p.cellSize > 0.0f) nav.settings.cellSize = p.cellSize;
     if (p.cellHeight > 0.0f) nav.settings.cellHeight = p.cellHeight;
     if (p.tileSize > 0) nav.settings.tileSize = p.tileSize;
+    nav.settings.cacheDir = p.navCache;
     nav.Build();
     const auto loadEnd = Clock::now();
     const double loadMs = Ms(loadEnd - loadStart);
@@ -431,11 +438,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "engine_ms=%.3f objects_ms=%.3f navmesh_ms=%.3f player_entries=%ld objects=%zu "
                      "colliders=%zu navmesh "
-                     "tiles=%d polygons=%d coins=%d player=(%.3f, %.3f, %.3f) "
+                     "baked=%d tiles=%d polygons=%d coins=%d player=(%.3f, %.3f, %.3f) "
                      "p90=%.4f p99=%.4f max=%.4f log_warnings_errors=%zu\n",
                      Ms(loadStart - engineStart), Ms(navStart - loadStart), Ms(loadEnd - navStart),
                      gPlayerEntries, engine.ObjectCount(), hr::PhysicsWorld::Of(engine).ColliderCount(),
-                     nav.TileCount(), nav.PolygonCount(), game::SavedData::TotalCoins(), at.x, at.y, at.z,
+                     nav.LastBuildFromCache() ? 1 : 0, nav.TileCount(), nav.PolygonCount(), game::SavedData::TotalCoins(), at.x, at.y, at.z,
                      sorted[static_cast<std::size_t>(p.N * 0.9)],
                      sorted[static_cast<std::size_t>(p.N * 0.99)], sorted.back(), warnings);
         std::fprintf(stderr, "legs walked per AI:");

@@ -7,9 +7,12 @@
 // walkable area keeps `agentRadius` from walls. The mesh stays as built until the next Build.
 // Agents move in BeginFrame (before the physics step, so trigger volumes see them in the same frame),
 // by the frame's game time, in the order they were enabled.
+// With a cache folder, finished tiles are baked to a file named after a hash of everything the build
+// reads (geometry and settings) and loaded from it on later builds; damaged files are reported and rebuilt.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -33,6 +36,8 @@ struct NavMeshBuildSettings {
     float cellSize = 0.15f;       // horizontal voxel size (metres)
     float cellHeight = 0.02f;     // vertical voxel size (metres): how closely heights follow the boxes
     int tileSize = 64;            // tile width in cells
+    // Where baked tiles are kept; empty builds every time. Starts as NavMeshWorld::DefaultCacheDir().
+    std::filesystem::path cacheDir;
 };
 
 class NavMeshWorld final : public EngineModule {
@@ -52,6 +57,11 @@ public:
     int PolygonCount() const;
     // Changes with every build, so agents know to find their place again.
     std::uint32_t Version() const { return version_; }
+    // Whether the last successful Build loaded baked tiles rather than building them.
+    bool LastBuildFromCache() const { return lastFromCache_; }
+    // The cache folder new worlds start with (empty: none); the app sets it once at start-up.
+    static void SetDefaultCacheDir(std::filesystem::path dir);
+    static std::filesystem::path DefaultCacheDir();
 
     // The nearest point on the mesh within maxDistance (metres) of `position`.
     bool SamplePosition(glm::vec3 position, float maxDistance, glm::vec3& onMesh);
@@ -76,6 +86,7 @@ private:
     Engine& engine_;
     std::unique_ptr<Mesh> mesh_;
     bool attempted_ = false;
+    bool lastFromCache_ = false;
     std::uint32_t version_ = 0;
     std::vector<NavMeshAgent*> agents_;  // enabled agents; each leaves in its OnDisable
 };

@@ -11,4 +11,9 @@ namespace hr {
 
 std::filesystem::path DefaultStorePath();
 
+// Where the game keeps files it can always make again (baked navigation meshes):
+// $HOMEROOM_CACHE_DIR, else $XDG_CACHE_HOME/homeroom, else $HOME/.cache/homeroom; empty when none of
+// these is set, and then nothing is cached.
+std::filesystem::path DefaultCacheDir();
+
 }  // namespace hr

@@ -11,19 +11,21 @@
 namespace hr {
 namespace {
 
-constexpr const char* kVariables[] = {"HOMEROOM_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+constexpr const char* kVariables[] = {"HOMEROOM_DATA_DIR", "XDG_DATA_HOME", "HOME", "HOMEROOM_CACHE_DIR",
+                                      "XDG_CACHE_HOME"};
+constexpr int kVariableCount = 5;
 
 // Puts the environment back as it was, whatever a case set.
 class DefaultStorePathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < kVariableCount; ++i) {
             const char* value = std::getenv(kVariables[i]);
             if (value != nullptr) saved[i] = value;
         }
     }
     void TearDown() override {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < kVariableCount; ++i)
             Put(kVariables[i], saved[i] ? saved[i]->c_str() : nullptr);
     }
     static void Put(const char* name, const char* value) {
@@ -34,7 +36,7 @@ protected:
         }
     }
 
-    std::optional<std::string> saved[3];
+    std::optional<std::string> saved[kVariableCount];
 };
 
 TEST_F(DefaultStorePathTest, FollowsTheVariablesInOrder) {
@@ -62,6 +64,29 @@ TEST_F(DefaultStorePathTest, FollowsTheVariablesInOrder) {
         Put("XDG_DATA_HOME", c.xdgDataHome);
         Put("HOME", c.home);
         EXPECT_EQ(DefaultStorePath(), std::filesystem::path(c.expected));
+    }
+}
+
+TEST_F(DefaultStorePathTest, TheCacheFolderFollowsTheSameOrderAndMayBeNone) {
+    struct Case {
+        const char* cacheDir;  // HOMEROOM_CACHE_DIR, XDG_CACHE_HOME, HOME; null for unset
+        const char* xdgCacheHome;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/srv/cache", "/xdg", "/home/ada", "/srv/cache"},
+        {nullptr, "/xdg", "/home/ada", "/xdg/homeroom"},
+        {nullptr, "xdg", "/home/ada", "/home/ada/.cache/homeroom"},
+        {"", nullptr, "/home/ada", "/home/ada/.cache/homeroom"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Put("HOMEROOM_CACHE_DIR", c.cacheDir);
+        Put("XDG_CACHE_HOME", c.xdgCacheHome);
+        Put("HOME", c.home);
+        EXPECT_EQ(DefaultCacheDir(), std::filesystem::path(c.expected));
     }
 }
 
