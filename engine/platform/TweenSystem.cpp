@@ -33,6 +33,18 @@ TweenSystem& TweenSystem::Of(Engine& engine) {
     return engine.AddModule<TweenSystem>(engine);
 }
 
+std::unique_ptr<TweenSystem::Tween> TweenSystem::NewTween(Kind kind, GameObject* owner, glm::vec4 to, float duration,
+                                                         TweenOptions options) {
+    auto t = std::make_unique<Tween>();
+    t->kind = kind;
+    t->owner = owner;
+    t->bound = owner != nullptr;
+    t->to = to;
+    t->duration = duration;
+    t->options = std::move(options);
+    return t;
+}
+
 TweenId TweenSystem::Add(std::unique_ptr<Tween> tween) {
     tween->id = nextId_++;
     tween->duration = Finite(tween->duration);
@@ -47,45 +59,22 @@ TweenId TweenSystem::Add(std::unique_ptr<Tween> tween) {
 }
 
 TweenId TweenSystem::Value(GameObject* owner, float from, float to, float duration, TweenOptions options) {
-    auto t = std::make_unique<Tween>();
-    t->kind = Kind::Value;
-    t->owner = owner;
-    t->bound = owner != nullptr;
+    auto t = NewTween(Kind::Value, owner, glm::vec4(to, 0.0f, 0.0f, 0.0f), duration, std::move(options));
     t->from.x = from;
-    t->to.x = to;
-    t->duration = duration;
-    t->options = std::move(options);
     return Add(std::move(t));
 }
 
 TweenId TweenSystem::Move(GameObject& object, glm::vec3 localPosition, float duration, TweenOptions options) {
-    auto t = std::make_unique<Tween>();
-    t->kind = Kind::Move;
-    t->owner = &object;
-    t->bound = true;
-    t->to = glm::vec4(localPosition, 0.0f);
-    t->duration = duration;
-    t->options = std::move(options);
-    return Add(std::move(t));
+    return Add(NewTween(Kind::Move, &object, glm::vec4(localPosition, 0.0f), duration, std::move(options)));
 }
 
 TweenId TweenSystem::Scale(GameObject& object, glm::vec3 localScale, float duration, TweenOptions options) {
-    auto t = std::make_unique<Tween>();
-    t->kind = Kind::Scale;
-    t->owner = &object;
-    t->bound = true;
-    t->to = glm::vec4(localScale, 0.0f);
-    t->duration = duration;
-    t->options = std::move(options);
-    return Add(std::move(t));
+    return Add(NewTween(Kind::Scale, &object, glm::vec4(localScale, 0.0f), duration, std::move(options)));
 }
 
 TweenId TweenSystem::GraphicTween(GameObject& object, Kind kind, bool onText, glm::vec4 to, float duration,
                                   TweenOptions options) {
-    auto t = std::make_unique<Tween>();
-    t->kind = kind;
-    t->owner = &object;
-    t->bound = true;
+    auto t = NewTween(kind, &object, to, duration, std::move(options));
     if (onText)
         t->text = object.GetComponent<Text>();
     else
@@ -95,9 +84,6 @@ TweenId TweenSystem::GraphicTween(GameObject& object, Kind kind, bool onText, gl
                     object.Path(), onText ? "Text" : "Image");
         return 0;
     }
-    t->to = to;
-    t->duration = duration;
-    t->options = std::move(options);
     return Add(std::move(t));
 }
 

@@ -91,6 +91,9 @@ private:
         bool dead = false;
     };
 
+    // A tween bound to `owner` (none when null) with its target, length and options.
+    static std::unique_ptr<Tween> NewTween(Kind kind, GameObject* owner, glm::vec4 to, float duration,
+                                           TweenOptions options);
     TweenId Add(std::unique_ptr<Tween> tween);
     // False when its target is gone.
     bool CaptureStart(Tween& tween);
