@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/Assets.h"
 #include "engine/platform/Renderer.h"
 #include "engine/store/KeyValueStore.h"
@@ -70,6 +72,10 @@ struct LevelCase {
     bool joystickBack;     // character controls shown again
     const char* outfit;    // the material worn afterwards
 };
+
+void PrintTo(const LevelCase& c, std::ostream* out) {
+    *out << "level " << c.level;
+}
 
 class MyPlayerLevelTest : public MyPlayerTest, public testing::WithParamInterface<LevelCase> {};
 
