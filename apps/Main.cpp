@@ -14,11 +14,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/platform/Clock.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/Dump.h"
 #include "engine/serial/Script.h"
-#include "engine/nav/NavMeshWorld.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StorePath.h"
@@ -269,14 +269,15 @@ int Prefs(const PrefsArgs& args, const std::string& action) {
 
 int main(int argc, char** argv) {
     hr::Log::SetEcho(false);  // `run` prints log lines itself, stamped with their frame
-    if (auto cache = hr::DefaultCacheDir(); !cache.empty()) hr::NavMeshWorld::SetDefaultCacheDir(cache / "navmesh");
+    if (auto cache = hr::DefaultCacheDir(); !cache.empty())
+        hr::NavMeshWorld::defaultCacheDir = cache / "navmesh";
     CLI::App app{"homeroom: the game's command-line runner (headless, scripted, deterministic)."};
     app.require_subcommand(1);
     app.footer(std::string("\nThe content folder defaults to $HOMEROOM_CONTENT, else ") +
                HOMEROOM_SOURCE_DIR + "/content.\nThe store defaults to " + hr::DefaultStorePath().string() +
                " ($HOMEROOM_DATA_DIR/prefs.sqlite when set).\nBaked navigation meshes are kept in " +
-               (hr::DefaultCacheDir().empty() ? std::string("no folder (none is set)")
-                                              : (hr::DefaultCacheDir() / "navmesh").string()) +
+               (hr::NavMeshWorld::defaultCacheDir.empty() ? std::string("no folder (none is set)")
+                                                          : hr::NavMeshWorld::defaultCacheDir.string()) +
                " ($HOMEROOM_CACHE_DIR/navmesh when set).\n\n" + hr::ScriptLanguageHelp());
 
     RunArgs run;

@@ -30,9 +30,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/platform/Clock.h"
 #include "engine/serial/Script.h"
-#include "engine/nav/NavMeshWorld.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StorePath.h"
@@ -265,7 +265,8 @@ int RunWindow(const WindowArgs& args) {
 
 int main(int argc, char** argv) {
     hr::Log::SetEcho(false);  // log lines are printed stamped with their frame, as the runner does
-    if (auto cache = hr::DefaultCacheDir(); !cache.empty()) hr::NavMeshWorld::SetDefaultCacheDir(cache / "navmesh");
+    if (auto cache = hr::DefaultCacheDir(); !cache.empty())
+        hr::NavMeshWorld::defaultCacheDir = cache / "navmesh";
     CLI::App app{"homeroom-window: the game in a desktop window, with a world view, inspector and log."};
     WindowArgs args;
     app.add_option("--content", args.content,

@@ -1,11 +1,11 @@
 #include "engine/nav/NavMeshWorld.h"
 
-#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,7 +13,6 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -149,8 +148,8 @@ std::filesystem::path BakeFile(const std::filesystem::path& dir, std::uint64_t h
 
 // The byte size Detour's header promises for a tile, or -1 when its counts are impossible.
 long long ExpectedTileSize(const dtMeshHeader& h) {
-    const long long counts[] = {h.vertCount,      h.polyCount,     h.maxLinkCount,  h.detailMeshCount,
-                                h.detailVertCount, h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+    const long long counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                                h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
     for (long long c : counts)
         if (c < 0 || c > (1 << 24)) return -1;
     auto align4 = [](long long x) { return (x + 3) & ~3ll; };
@@ -214,6 +213,8 @@ bool LoadBake(const std::filesystem::path& file, std::uint64_t hash, int tilesX,
 
 // Writes the tiles to a temporary file in the folder and renames it over `file`, so a crash part-way
 // leaves either the old file or none, never a damaged one. Failures are logged; the mesh stays usable.
+// `tiles` are the tiles as Detour created them: once added to a mesh, their data also holds the links
+// Detour writes into it.
 void SaveBake(const std::filesystem::path& file, std::uint64_t hash,
               const std::vector<std::vector<unsigned char>>& tiles) {
     std::vector<unsigned char> payload;
@@ -240,7 +241,8 @@ void SaveBake(const std::filesystem::path& file, std::uint64_t hash,
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&head), sizeof head);
-        out.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+        out.write(reinterpret_cast<const char*>(payload.data()),
+                  static_cast<std::streamsize>(payload.size()));
         out.close();
         if (!out) {
             Log::Warningf("navigation mesh: could not write baked file {}", temp.string());
@@ -255,172 +257,15 @@ void SaveBake(const std::filesystem::path& file, std::uint64_t hash,
     }
 }
 
-std::filesystem::path& DefaultCacheDirSlot() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
-}  // namespace
-
-struct NavMeshWorld::Mesh {
-    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
-    std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query;
-    dtQueryFilter filter;
-    int tiles = 0;
-    int polygons = 0;
-};
-
-NavMeshWorld& NavMeshWorld::Of(Engine& engine) {
-    if (NavMeshWorld* world = engine.Module<NavMeshWorld>()) return *world;
-    return engine.AddModule<NavMeshWorld>(engine);
-}
-
-NavMeshWorld::NavMeshWorld(Engine& engine) : engine_(engine) {
-    settings.cacheDir = DefaultCacheDir();
-}
-
-void NavMeshWorld::SetDefaultCacheDir(std::filesystem::path dir) {
-    DefaultCacheDirSlot() = std::move(dir);
-}
-std::filesystem::path NavMeshWorld::DefaultCacheDir() {
-    return DefaultCacheDirSlot();
-}
-NavMeshWorld::~NavMeshWorld() = default;
-
-bool NavMeshWorld::HasMesh() const {
-    return mesh_ != nullptr;
-}
-int NavMeshWorld::TileCount() const {
-    return mesh_ ? mesh_->tiles : 0;
-}
-int NavMeshWorld::PolygonCount() const {
-    return mesh_ ? mesh_->polygons : 0;
-}
-
-void NavMeshWorld::Register(NavMeshAgent& agent) {
-    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
-}
-
-void NavMeshWorld::Unregister(NavMeshAgent& agent) {
-    std::erase(agents_, &agent);
-}
-
-dtNavMeshQuery* NavMeshWorld::Query() {
-    if (!attempted_) Build();
-    return mesh_ ? mesh_->query.get() : nullptr;
-}
-
-const dtQueryFilter& NavMeshWorld::Filter() const {
-    static const dtQueryFilter kAll;
-    return mesh_ ? mesh_->filter : kAll;
-}
-
-void NavMeshWorld::SceneLoaded(Engine&) {
-    Build();
-}
-
-void NavMeshWorld::BeginFrame(Engine& engine) {
-    if (agents_.empty()) return;
-    if (!attempted_) Build();
-    float dt = engine.time.deltaTime;
-    for (std::size_t i = 0; i < agents_.size(); ++i)
-        agents_[i]->Tick(*this, dt);
-}
-
-bool NavMeshWorld::Build() {
-    attempted_ = true;
-    ++version_;
-    mesh_.reset();
-    lastFromCache_ = false;
-
-    Geometry g;
-    for (BoxCollider* box : engine_.FindObjectsOfType<BoxCollider>())
-        if (IsScenery(*box)) AddBox(*box, g);
-    if (g.tris.empty()) {
-        Log::Warning("navigation mesh: the scene has no static box colliders to walk on");
-        return false;
-    }
+// Runs Recast over each tile of the grid that has geometry and adds the tiles to `mesh`, counting them
+// and their polygons; a tile that fails to build is left out. With `created`, each added tile is also
+// copied there as created, for the bake.
+void BuildTiles(const Geometry& g, const rcConfig& cfg, const NavMeshBuildSettings& s, glm::vec3 lo,
+                glm::vec3 hi, int tilesX, int tilesZ, dtNavMesh& mesh, int& tiles, int& polygons,
+                std::vector<std::vector<unsigned char>>* created) {
     const int vertCount = static_cast<int>(g.verts.size() / 3);
     const int triCount = static_cast<int>(g.tris.size() / 3);
-    g.lo = g.hi = glm::vec3(g.verts[0], g.verts[1], g.verts[2]);
-    for (int i = 0; i < vertCount; ++i) {
-        glm::vec3 v(g.verts[3 * i], g.verts[3 * i + 1], g.verts[3 * i + 2]);
-        g.lo = glm::min(g.lo, v);
-        g.hi = glm::max(g.hi, v);
-    }
-
-    const NavMeshBuildSettings& s = settings;
-    rcConfig cfg{};
-    cfg.cs = std::max(s.cellSize, 0.01f);
-    // Heights are stored in 13 bits: a tall scene gets coarser height steps rather than clipped ones.
-    cfg.ch = std::max({s.cellHeight, 0.005f, (g.hi.y - g.lo.y + s.agentHeight + 1.0f) / 8000.0f});
-    cfg.walkableSlopeAngle = std::clamp(s.agentMaxSlope, 0.0f, 89.0f);
-    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
-    cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch)));
-    cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(s.agentRadius / cfg.cs)));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.tileSize = std::clamp(s.tileSize, 16, 1024);
-    cfg.borderSize = cfg.walkableRadius + 3;
-    cfg.width = cfg.height = cfg.tileSize + 2 * cfg.borderSize;
-    cfg.detailSampleDist = cfg.cs * 6.0f;
-    cfg.detailSampleMaxError = cfg.ch;
-
-    glm::vec3 lo = g.lo - glm::vec3(0.0f, 0.5f, 0.0f);
-    glm::vec3 hi = g.hi + glm::vec3(0.0f, s.agentHeight, 0.0f);
-    int gridW = 0, gridH = 0;
-    rcCalcGridSize(&lo.x, &hi.x, cfg.cs, &gridW, &gridH);
     const float tileWorld = cfg.tileSize * cfg.cs;
-    const int tilesX = (gridW + cfg.tileSize - 1) / cfg.tileSize;
-    const int tilesZ = (gridH + cfg.tileSize - 1) / cfg.tileSize;
-    unsigned tileBits = 0;
-    while ((1u << tileBits) < static_cast<unsigned>(tilesX * tilesZ))
-        ++tileBits;
-    if (tileBits > 14) {
-        Log::Errorf("navigation mesh: the scene spans {:.0f} x {:.0f} m, too large for cells of {} m",
-                    hi.x - lo.x, hi.z - lo.z, cfg.cs);
-        return false;
-    }
-
-    dtNavMeshParams params{};
-    params.orig[0] = lo.x, params.orig[1] = lo.y, params.orig[2] = lo.z;
-    params.tileWidth = params.tileHeight = tileWorld;
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << std::min(22u - tileBits, 16u);
-    auto newMesh = [&params]() -> std::unique_ptr<Mesh> {
-        auto mesh = std::make_unique<Mesh>();
-        mesh->mesh.reset(dtAllocNavMesh());
-        if (!mesh->mesh || dtStatusFailed(mesh->mesh->init(&params))) {
-            Log::Error("navigation mesh: Detour could not set up the mesh");
-            return nullptr;
-        }
-        return mesh;
-    };
-    auto mesh = newMesh();
-    if (!mesh) return false;
-
-    const bool cached = !s.cacheDir.empty();
-    const std::uint64_t hash = cached ? HashInputs(g, s) : 0;
-    const std::filesystem::path bakeFile = cached ? BakeFile(s.cacheDir, hash) : std::filesystem::path();
-    if (cached) {
-        if (LoadBake(bakeFile, hash, tilesX, tilesZ, *mesh->mesh, mesh->tiles, mesh->polygons)) {
-            mesh->query.reset(dtAllocNavMeshQuery());
-            if (!mesh->query || dtStatusFailed(mesh->query->init(mesh->mesh.get(), kMaxQueryNodes))) {
-                Log::Error("navigation mesh: Detour could not set up its query");
-                return false;
-            }
-            mesh_ = std::move(mesh);
-            lastFromCache_ = true;
-            return true;
-        }
-        if (mesh->tiles > 0 && !(mesh = newMesh())) return false;  // drop what a damaged file left
-        mesh->tiles = mesh->polygons = 0;
-    }
-    std::vector<std::vector<unsigned char>> baked;  // copies of the tiles, for the cache
-
     rcContext ctx(false);
     std::vector<int> tileTris;
     std::vector<unsigned char> areas;
@@ -512,19 +357,168 @@ bool NavMeshWorld::Build() {
             unsigned char* data = nullptr;
             int size = 0;
             if (!dtCreateNavMeshData(&p, &data, &size)) continue;
-            if (cached) baked.emplace_back(data, data + size);
-            if (dtStatusFailed(mesh->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            if (created) created->emplace_back(data, data + size);
+            if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(data);
-                if (cached) baked.pop_back();
+                if (created) created->pop_back();
                 continue;
             }
-            ++mesh->tiles;
-            mesh->polygons += poly->npolys;
+            ++tiles;
+            polygons += poly->npolys;
         }
     }
-    if (mesh->polygons == 0) {
-        Log::Warning("navigation mesh: no walkable ground wide enough for the agent radius");
+}
+
+}  // namespace
+
+struct NavMeshWorld::Mesh {
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query;
+    dtQueryFilter filter;
+    int tiles = 0;
+    int polygons = 0;
+};
+
+NavMeshWorld& NavMeshWorld::Of(Engine& engine) {
+    if (NavMeshWorld* world = engine.Module<NavMeshWorld>()) return *world;
+    return engine.AddModule<NavMeshWorld>(engine);
+}
+
+NavMeshWorld::NavMeshWorld(Engine& engine) : engine_(engine) {
+    settings.cacheDir = defaultCacheDir;
+}
+
+NavMeshWorld::~NavMeshWorld() = default;
+
+bool NavMeshWorld::HasMesh() const {
+    return mesh_ != nullptr;
+}
+int NavMeshWorld::TileCount() const {
+    return mesh_ ? mesh_->tiles : 0;
+}
+int NavMeshWorld::PolygonCount() const {
+    return mesh_ ? mesh_->polygons : 0;
+}
+
+void NavMeshWorld::Register(NavMeshAgent& agent) {
+    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+}
+
+void NavMeshWorld::Unregister(NavMeshAgent& agent) {
+    std::erase(agents_, &agent);
+}
+
+dtNavMeshQuery* NavMeshWorld::Query() {
+    if (!attempted_) Build();
+    return mesh_ ? mesh_->query.get() : nullptr;
+}
+
+const dtQueryFilter& NavMeshWorld::Filter() const {
+    static const dtQueryFilter kAll;
+    return mesh_ ? mesh_->filter : kAll;
+}
+
+void NavMeshWorld::SceneLoaded(Engine&) {
+    Build();
+}
+
+void NavMeshWorld::BeginFrame(Engine& engine) {
+    if (agents_.empty()) return;
+    if (!attempted_) Build();
+    float dt = engine.time.deltaTime;
+    for (std::size_t i = 0; i < agents_.size(); ++i)
+        agents_[i]->Tick(*this, dt);
+}
+
+bool NavMeshWorld::Build() {
+    attempted_ = true;
+    ++version_;
+    mesh_.reset();
+    lastFromCache_ = false;
+
+    Geometry g;
+    for (BoxCollider* box : engine_.FindObjectsOfType<BoxCollider>())
+        if (IsScenery(*box)) AddBox(*box, g);
+    if (g.tris.empty()) {
+        Log::Warning("navigation mesh: the scene has no static box colliders to walk on");
         return false;
+    }
+    const int vertCount = static_cast<int>(g.verts.size() / 3);
+    g.lo = g.hi = glm::vec3(g.verts[0], g.verts[1], g.verts[2]);
+    for (int i = 0; i < vertCount; ++i) {
+        glm::vec3 v(g.verts[3 * i], g.verts[3 * i + 1], g.verts[3 * i + 2]);
+        g.lo = glm::min(g.lo, v);
+        g.hi = glm::max(g.hi, v);
+    }
+
+    const NavMeshBuildSettings& s = settings;
+    rcConfig cfg{};
+    cfg.cs = std::max(s.cellSize, 0.01f);
+    // Heights are stored in 13 bits: a tall scene gets coarser height steps rather than clipped ones.
+    cfg.ch = std::max({s.cellHeight, 0.005f, (g.hi.y - g.lo.y + s.agentHeight + 1.0f) / 8000.0f});
+    cfg.walkableSlopeAngle = std::clamp(s.agentMaxSlope, 0.0f, 89.0f);
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
+    cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch)));
+    cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(s.agentRadius / cfg.cs)));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.tileSize = std::clamp(s.tileSize, 16, 1024);
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.height = cfg.tileSize + 2 * cfg.borderSize;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+
+    glm::vec3 lo = g.lo - glm::vec3(0.0f, 0.5f, 0.0f);
+    glm::vec3 hi = g.hi + glm::vec3(0.0f, s.agentHeight, 0.0f);
+    int gridW = 0, gridH = 0;
+    rcCalcGridSize(&lo.x, &hi.x, cfg.cs, &gridW, &gridH);
+    const float tileWorld = cfg.tileSize * cfg.cs;
+    const int tilesX = (gridW + cfg.tileSize - 1) / cfg.tileSize;
+    const int tilesZ = (gridH + cfg.tileSize - 1) / cfg.tileSize;
+    unsigned tileBits = 0;
+    while ((1u << tileBits) < static_cast<unsigned>(tilesX * tilesZ))
+        ++tileBits;
+    if (tileBits > 14) {
+        Log::Errorf("navigation mesh: the scene spans {:.0f} x {:.0f} m, too large for cells of {} m",
+                    hi.x - lo.x, hi.z - lo.z, cfg.cs);
+        return false;
+    }
+
+    dtNavMeshParams params{};
+    params.orig[0] = lo.x, params.orig[1] = lo.y, params.orig[2] = lo.z;
+    params.tileWidth = params.tileHeight = tileWorld;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << std::min(22u - tileBits, 16u);
+    auto newMesh = [&params]() -> std::unique_ptr<Mesh> {
+        auto mesh = std::make_unique<Mesh>();
+        mesh->mesh.reset(dtAllocNavMesh());
+        if (!mesh->mesh || dtStatusFailed(mesh->mesh->init(&params))) {
+            Log::Error("navigation mesh: Detour could not set up the mesh");
+            return nullptr;
+        }
+        return mesh;
+    };
+    auto mesh = newMesh();
+    if (!mesh) return false;
+
+    const bool cached = !s.cacheDir.empty();
+    const std::uint64_t hash = cached ? HashInputs(g, s) : 0;
+    const std::filesystem::path bakeFile = cached ? BakeFile(s.cacheDir, hash) : std::filesystem::path();
+    const bool fromCache =
+        cached && LoadBake(bakeFile, hash, tilesX, tilesZ, *mesh->mesh, mesh->tiles, mesh->polygons);
+    std::vector<std::vector<unsigned char>> created;
+    if (!fromCache) {
+        if (mesh->tiles > 0 && !(mesh = newMesh())) return false;  // drop what a damaged file left
+        mesh->tiles = mesh->polygons = 0;
+        BuildTiles(g, cfg, s, lo, hi, tilesX, tilesZ, *mesh->mesh, mesh->tiles, mesh->polygons,
+                   cached ? &created : nullptr);
+        if (mesh->polygons == 0) {
+            Log::Warning("navigation mesh: no walkable ground wide enough for the agent radius");
+            return false;
+        }
     }
     mesh->query.reset(dtAllocNavMeshQuery());
     if (!mesh->query || dtStatusFailed(mesh->query->init(mesh->mesh.get(), kMaxQueryNodes))) {
@@ -532,7 +526,8 @@ bool NavMeshWorld::Build() {
         return false;
     }
     mesh_ = std::move(mesh);
-    if (cached) SaveBake(bakeFile, hash, baked);
+    lastFromCache_ = fromCache;
+    if (cached && !fromCache) SaveBake(bakeFile, hash, created);
     return true;
 }
 

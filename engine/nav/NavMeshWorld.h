@@ -36,7 +36,7 @@ struct NavMeshBuildSettings {
     float cellSize = 0.15f;       // horizontal voxel size (metres)
     float cellHeight = 0.02f;     // vertical voxel size (metres): how closely heights follow the boxes
     int tileSize = 64;            // tile width in cells
-    // Where baked tiles are kept; empty builds every time. Starts as NavMeshWorld::DefaultCacheDir().
+    // Where baked tiles are kept; empty builds every time. Starts as NavMeshWorld::defaultCacheDir.
     std::filesystem::path cacheDir;
 };
 
@@ -60,8 +60,7 @@ public:
     // Whether the last successful Build loaded baked tiles rather than building them.
     bool LastBuildFromCache() const { return lastFromCache_; }
     // The cache folder new worlds start with (empty: none); the app sets it once at start-up.
-    static void SetDefaultCacheDir(std::filesystem::path dir);
-    static std::filesystem::path DefaultCacheDir();
+    static inline std::filesystem::path defaultCacheDir;
 
     // The nearest point on the mesh within maxDistance (metres) of `position`.
     bool SamplePosition(glm::vec3 position, float maxDistance, glm::vec3& onMesh);
