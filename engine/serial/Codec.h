@@ -88,6 +88,9 @@ private:
 class WriteContext {
 public:
     std::function<nlohmann::json(const GameObject*)> objectRef;
+    // Dumps show what a shared material looks like now ({"name", "color", "mainTexture"}), since
+    // outfits change it at run time; copies keep just its name.
+    bool describeMaterials = false;
     nlohmann::json RefOf(const GameObject* o) { return o && objectRef ? objectRef(o) : nlohmann::json(nullptr); }
 };
 
@@ -258,6 +261,8 @@ struct AssetTraits<AudioClip> {
     static constexpr const char* kind = "audio clip";
     static const AudioClip* Find(AssetDatabase& db, const std::string& n) { return db.FindClip(n); }
 };
+// A material as dumps show it: name, "_Color" (white when unset) and "_MainTex" (null when unset).
+nlohmann::json DescribeMaterial(const Material& material);
 template <>
 struct AssetTraits<Material> {
     static constexpr const char* kind = "material";
@@ -281,8 +286,11 @@ struct Codec<A*, std::void_t<decltype(detail::AssetTraits<std::remove_const_t<A>
         if (!found) return ctx.Error(std::string("there is no ") + Traits::kind + " named '" + v.get<std::string>() + "'");
         out = found;
     }
-    static nlohmann::json Write(A* value, WriteContext&) {
-        return value ? nlohmann::json(value->name) : nlohmann::json(nullptr);
+    static nlohmann::json Write(A* value, WriteContext& ctx) {
+        if (!value) return nullptr;
+        if constexpr (std::is_same_v<std::remove_const_t<A>, Material>)
+            if (ctx.describeMaterials) return detail::DescribeMaterial(*value);
+        return value->name;
     }
 };
 

@@ -29,6 +29,7 @@ namespace {
 WriteContext PathWriter() {
     WriteContext ctx;
     ctx.objectRef = [](const GameObject* o) -> nlohmann::json { return ObjectPath(*o); };
+    ctx.describeMaterials = true;
     return ctx;
 }
 

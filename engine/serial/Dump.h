@@ -4,7 +4,8 @@
 //   {"scene", "time": {every field of hr::Time}, "routines", "objects": [object trees...],
 //    "store": {key: value}, "log": [{"level", "text", "frame", "shown"}], "modules": {module dumps}}
 //
-// An object is its content form (WriteObjectTree) with references written as object paths; every
+// An object is its content form (WriteObjectTree) with references written as object paths and
+// materials as {"name", "color", "mainTexture"} (their state now, for `expect field`); every
 // component also says "enabled" and, when it has any, its DumpRuntime under "runtime"; a root that
 // survives scene switches says "persistent". Nothing in a dump depends on addresses, serials or the
 // wall clock, so the same run gives the same text byte for byte.

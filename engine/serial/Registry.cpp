@@ -220,6 +220,14 @@ bool detail::ReadFloats(const nlohmann::json& v, float* out, int count, ReadCont
     return true;
 }
 
+nlohmann::json detail::DescribeMaterial(const Material& material) {
+    glm::vec4 c = material.GetColor("_Color");
+    const Texture* main = material.GetTexture("_MainTex");
+    return {{"name", material.name},
+            {"color", {c.r, c.g, c.b, c.a}},
+            {"mainTexture", main ? nlohmann::json(main->name) : nlohmann::json(nullptr)}};
+}
+
 void Codec<glm::quat>::Read(const nlohmann::json& v, glm::quat& out, ReadContext& ctx) {
     glm::vec3 degrees;
     if (detail::ReadFloats(v, &degrees[0], 3, ctx)) out = QuatFromEuler(degrees);

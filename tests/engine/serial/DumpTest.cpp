@@ -7,8 +7,11 @@
 
 #include <unistd.h>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Renderer.h"
+#include "engine/serial/Content.h"
 #include "engine/serial/Dump.h"
 #include "engine/serial/Script.h"
 #include "engine/store/MemoryStore.h"
@@ -102,6 +105,25 @@ TEST(DumpTest, TheScriptsDumpCommandWritesIntoTheOutputFolder) {
         EXPECT_EQ(text.str(), hr::DumpText(engine));
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(DumpTest, AMaterialShowsWhatItLooksLikeNowAndACopyKeepsTheSameMaterial) {
+    hr::Engine engine;
+    auto& assets = hr::AssetDatabase::Of(engine);
+    hr::Material* dress = assets.AddMaterial("Dress");
+    dress->SetTexture("_MainTex", assets.AddTexture("Floral"));
+    dress->SetColor("_Color", {1.0f, 0.5f, 0.0f, 1.0f});
+    hr::GameObject* body = engine.CreateObject("Body");
+    body->AddComponent<hr::SkinnedMeshRenderer>()->material = dress;
+    nlohmann::json fields = hr::DumpObject(*body)["components"][0]["fields"];
+    EXPECT_EQ(
+        fields["material"],
+        nlohmann::json({{"name", "Dress"}, {"color", {1.0, 0.5, 0.0, 1.0}}, {"mainTexture", "Floral"}}));
+
+    hr::GameObject* copy = hr::Instantiate(*body);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<hr::SkinnedMeshRenderer>()->material, dress)
+        << "copies name the shared material";
 }
 
 }  // namespace
