@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
+#include "game/player/MainCamera.h"
 
 namespace game {
 namespace {
@@ -11,14 +12,25 @@ namespace {
 const hr::TypeRegistration<GameManager> kGameManager("GameManager", [](hr::TypeBuilder<GameManager>& t) {
     t.Field("player", &GameManager::player);
     t.Field("car", &GameManager::car);
+    t.Field("mainCamera", &GameManager::mainCamera);
     t.Field("PlayModeGUI", &GameManager::PlayModeGUI);
     t.Field("CharacterGUI", &GameManager::CharacterGUI);
+    t.Field("TorqCanvas", &GameManager::TorqCanvas);
     t.Field("Map", &GameManager::Map);
     t.Field("PopupCanvas", &GameManager::PopupCanvas);
+    t.Field("DialogBox", &GameManager::DialogBox);
+    t.Field("Dialogtext", &GameManager::Dialogtext);
+    t.Field("NextBtn", &GameManager::NextBtn);
+    t.Field("D_OffBtn", &GameManager::D_OffBtn);
+    t.Field("coinsBar", &GameManager::coinsBar);
     t.Operation("GuiOn", &GameManager::GuiOn);
     t.Operation("GuiOff", &GameManager::GuiOff);
     t.Operation("CharacterControlsOn", &GameManager::CharacterControlsOn);
     t.Operation("CharacterControlsOff", &GameManager::CharacterControlsOff);
+    t.Operation("ShowCoins", &GameManager::ShowCoins);
+    t.Operation("HideCoins", &GameManager::HideCoins);
+    t.Operation("MainCameraOn", &GameManager::MainCameraOn);
+    t.Operation("MainCameraOff", &GameManager::MainCameraOff);
     t.Operation("LevelComplete", &GameManager::LevelComplete);
 });
 
@@ -51,6 +63,24 @@ void GameManager::CharacterControlsOn() {
 }
 void GameManager::CharacterControlsOff() {
     SetAllActive(CharacterGUI, false);
+}
+
+void GameManager::ShowCoins() {
+    coinsBar->gameObject().SetActive(true);
+}
+void GameManager::HideCoins() {
+    coinsBar->gameObject().SetActive(false);
+}
+
+void GameManager::MainCameraOn() {
+    SetFollowCamera(true);
+}
+void GameManager::MainCameraOff() {
+    SetFollowCamera(false);
+}
+
+void GameManager::SetFollowCamera(bool enabled) {
+    if (auto* follow = mainCamera->GetComponent<MainCamera>()) follow->SetEnabled(enabled);
 }
 
 void GameManager::LevelComplete() {

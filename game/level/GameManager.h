@@ -9,7 +9,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/platform/VehicleDrivingControls.h"
 #include "engine/serial/Event.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -19,12 +22,20 @@ public:
     static inline hr::Ref<GameManager> Instance;
 
     // --- settings (scene references), in declared order -------------------------------------------
-    hr::Ref<hr::GameObject> player;  // the character currently controlled; reassigned at run time
-    hr::Ref<hr::GameObject> car;     // the player's car; tagged "Player" while it is driven
+    hr::Ref<hr::GameObject> player;      // the character currently controlled; reassigned at run time
+    hr::Ref<hr::GameObject> car;         // the player's car; tagged "Player" while it is driven
+    hr::Ref<hr::GameObject> mainCamera;  // carries the follow camera component MainCamera
     std::vector<hr::Ref<hr::GameObject>> PlayModeGUI;   // the in-level HUD buttons
     std::vector<hr::Ref<hr::GameObject>> CharacterGUI;  // the joystick and character buttons
+    hr::Ref<hr::DrivingControls> TorqCanvas;            // the car's on-screen driving controls
     hr::Ref<hr::GameObject> Map;                        // the minimap, shown with the HUD while driving
     hr::Ref<hr::GameObject> PopupCanvas;                // the canvas holding every popup
+    // The dialogue box of the level scripts: the box, its text, the next-line and close buttons.
+    hr::Ref<hr::GameObject> DialogBox;
+    hr::Ref<hr::Text> Dialogtext;
+    hr::Ref<hr::GameObject> NextBtn;
+    hr::Ref<hr::GameObject> D_OffBtn;
+    hr::Ref<hr::Image> coinsBar;  // the coin display; its child text shows the balance
 
     // --- run-time state other components read ----------------------------------------------------
     // The level being played: the level flow sets it from the saved selection when the level starts;
@@ -43,6 +54,13 @@ public:
     // Show / hide the joystick and character buttons.
     void CharacterControlsOn();
     void CharacterControlsOff();
+    // Show / hide the coin display.
+    void ShowCoins();
+    void HideCoins();
+    // Enable / disable the follow camera component; the camera object stays active, so callers may
+    // place it themselves while the component is off.
+    void MainCameraOn();
+    void MainCameraOff();
     // The level's last link calls this: logs "LevelComplete" and raises levelCompleted, where the
     // success routine of the level flow work hooks in.
     void LevelComplete();
@@ -56,6 +74,7 @@ public:
 
 private:
     void SetGui(bool active);
+    void SetFollowCamera(bool enabled);
 };
 
 }  // namespace game
