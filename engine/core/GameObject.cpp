@@ -204,4 +204,9 @@ Component* GameObject::GetComponentByType(const TypeInfo& type) const {
     return nullptr;
 }
 
+void SetActiveAll(const std::vector<Ref<GameObject>>& objects, bool active) {
+    for (const Ref<GameObject>& ref : objects)
+        if (GameObject* o = ref.Get()) o->SetActive(active);
+}
+
 }  // namespace hr

@@ -173,6 +173,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Activates (or deactivates) every listed object in list order; unset or destroyed entries are skipped.
+void SetActiveAll(const std::vector<Ref<GameObject>>& objects, bool active);
+
 inline Transform& Component::transform() const { return owner_->transform(); }
 inline Engine& Component::engine() const { return owner_->engine(); }
 template <class T>

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
 #include "game/player/MainCamera.h"
+#include "game/presentation/Fader.h"
 
 namespace game {
 namespace {
@@ -27,10 +28,12 @@ const hr::TypeRegistration<GameManager> kGameManager("GameManager", [](hr::TypeB
     t.Operation("GuiOff", &GameManager::GuiOff);
     t.Operation("CharacterControlsOn", &GameManager::CharacterControlsOn);
     t.Operation("CharacterControlsOff", &GameManager::CharacterControlsOff);
+    t.Operation("Chatting", &GameManager::Chatting);
     t.Operation("ShowCoins", &GameManager::ShowCoins);
     t.Operation("HideCoins", &GameManager::HideCoins);
     t.Operation("MainCameraOn", &GameManager::MainCameraOn);
     t.Operation("MainCameraOff", &GameManager::MainCameraOff);
+    t.Operation("FadeInOut", &GameManager::FadeInOut);
     t.Operation("LevelComplete", &GameManager::LevelComplete);
 });
 
@@ -65,6 +68,10 @@ void GameManager::CharacterControlsOff() {
     SetAllActive(CharacterGUI, false);
 }
 
+void GameManager::Chatting() {
+    levelManager->Statement();
+}
+
 void GameManager::ShowCoins() {
     coinsBar->gameObject().SetActive(true);
 }
@@ -81,6 +88,13 @@ void GameManager::MainCameraOff() {
 
 void GameManager::SetFollowCamera(bool enabled) {
     if (auto* follow = mainCamera->GetComponent<MainCamera>()) follow->SetEnabled(enabled);
+}
+
+void GameManager::FadeInOut() {
+    PopupCanvas->SetActive(true);
+    Fader& fader = *Fader::Instance;
+    fader.waitTime = 1.0f;
+    fader.Fade(FadeAction::FadeInAndOut);
 }
 
 void GameManager::LevelComplete() {

@@ -13,6 +13,7 @@
 #include "engine/serial/Event.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/level/LevelEnbalesDisables.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ public:
     // The level being played: the level flow sets it from the saved selection when the level starts;
     // until then it stays 0.
     int currentLevelIndex = 0;
+    // The level script of the level being played (on its level root object).
+    hr::Ref<LevelEnbalesDisables> levelManager;
     // The run toggle of the player character (PlayerControl.RunFast flips it); false at start.
     bool Run = false;
     // Raised by LevelComplete; the level's success routine (reward, result panel, next level) is
@@ -54,6 +57,8 @@ public:
     // Show / hide the joystick and character buttons.
     void CharacterControlsOn();
     void CharacterControlsOff();
+    // Shows the next line of the level script's dialogue (action points start their talks here).
+    void Chatting();
     // Show / hide the coin display.
     void ShowCoins();
     void HideCoins();
@@ -61,6 +66,8 @@ public:
     // place it themselves while the component is off.
     void MainCameraOn();
     void MainCameraOff();
+    // Shows the popup canvas and covers a jump with the fader: up, 1 s hold, down.
+    void FadeInOut();
     // The level's last link calls this: logs "LevelComplete" and raises levelCompleted, where the
     // success routine of the level flow work hooks in.
     void LevelComplete();

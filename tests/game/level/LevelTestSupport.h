@@ -1,0 +1,99 @@
+// Shared by the level-runtime and fader tests: the level flow controller and the widgets it holds,
+// built in code, with a fader on its popup canvas and a player that has an animation controller.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/level/GameManager.h"
+#include "game/player/MainCamera.h"
+#include "game/presentation/Fader.h"
+
+namespace leveltest {
+
+// Frames of 0.05 s: waits of whole tenths end on exact frames.
+constexpr float kDt = 0.05f;
+
+class LevelSceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        hr::Log::Reset();
+        hr::GameObject* o = engine.CreateObject("GameManager");
+        gm = o->AddComponent<game::GameManager>();
+        hud = engine.CreateObject("Hud");
+        gm->PlayModeGUI.push_back(hud);
+        joystick = engine.CreateObject("Joystick");
+        gm->CharacterGUI.push_back(joystick);
+        player = engine.CreateObject("Teacher");
+        player->AddComponent<hr::Animator>();
+        gm->player = player;
+        camera = engine.CreateObject("MainCamera");
+        camera->AddComponent<game::MainCamera>();
+        gm->mainCamera = camera;
+
+        popupCanvas = engine.CreateObject("PopupCanvas");
+        gm->PopupCanvas = popupCanvas;
+        hr::GameObject* box = engine.CreateObject("DialogBox", popupCanvas);
+        gm->DialogBox = box;
+        gm->Dialogtext = engine.CreateObject("Text", box)->AddComponent<hr::Text>();
+        gm->NextBtn = Button("NextBtn", box);
+        gm->D_OffBtn = Button("D_OffBtn", box);
+        box->SetActive(false);
+        hr::GameObject* coins = engine.CreateObject("CoinsBar");
+        gm->coinsBar = coins->AddComponent<hr::Image>();
+
+        hr::GameObject* overlay = engine.CreateObject("Fader", popupCanvas);
+        fader = overlay->AddComponent<game::Fader>();
+        fader->image = overlay->AddComponent<hr::Image>();
+        // The controller wakes as its component is added; the fader hid its own object.
+        ASSERT_EQ(game::GameManager::Instance.Get(), gm);
+        ASSERT_EQ(game::Fader::Instance.Get(), fader);
+        gm->levelCompleted.Add([this] { ++completions; });
+    }
+
+    hr::GameObject* Button(const std::string& name, hr::GameObject* parent) {
+        hr::GameObject* o = engine.CreateObject(name, parent);
+        o->AddComponent<hr::Button>();
+        o->SetActive(false);
+        return o;
+    }
+    hr::GameObject* Object(const std::string& name, bool active = true) {
+        hr::GameObject* o = engine.CreateObject(name);
+        o->SetActive(active);
+        return o;
+    }
+    void Steps(int count, float dt = kDt) {
+        for (int i = 0; i < count; ++i)
+            engine.Step(dt);
+    }
+    void Seconds(double seconds, float dt = kDt) { Steps(static_cast<int>(seconds / dt + 0.5), dt); }
+    // Taps a button object the way a player would: refused while it is inactive.
+    static bool Tap(const hr::Ref<hr::GameObject>& button) {
+        auto* b = button->GetComponent<hr::Button>();
+        if (!b->CanClick()) return false;
+        b->Click();
+        return true;
+    }
+    static bool Active(const hr::Ref<hr::GameObject>& o) { return o->ActiveInHierarchy(); }
+    bool FollowCameraOn() const { return camera->GetComponent<game::MainCamera>()->Enabled(); }
+
+    hr::Engine engine;
+    game::GameManager* gm = nullptr;
+    game::Fader* fader = nullptr;
+    hr::GameObject* hud = nullptr;
+    hr::GameObject* joystick = nullptr;
+    hr::GameObject* player = nullptr;
+    hr::GameObject* camera = nullptr;
+    hr::GameObject* popupCanvas = nullptr;
+    int completions = 0;
+};
+
+}  // namespace leveltest
