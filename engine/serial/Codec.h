@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <typeindex>
@@ -94,14 +95,53 @@ public:
     nlohmann::json RefOf(const GameObject* o) { return o && objectRef ? objectRef(o) : nlohmann::json(nullptr); }
 };
 
+// Names the values of an enumeration written as the numbers 0..N-1, so that a load refuses any other
+// number and messages list the meanings:
+//   template <> struct EnumNames<FillMethod> {
+//       static constexpr const char* kind = "fill method";
+//       static constexpr const char* names[] = {"horizontal", "vertical"};
+//   };
+// Enumerations without names take any integer.
+template <class E>
+struct EnumNames;
+
+namespace detail {
+template <class E, class = void>
+constexpr bool kHasEnumNames = false;
+template <class E>
+constexpr bool kHasEnumNames<E, std::void_t<decltype(EnumNames<E>::names)>> = true;
+
+// "0 horizontal, 1 vertical".
+template <class E>
+std::string EnumList() {
+    std::string list;
+    int i = 0;
+    for (const char* name : EnumNames<E>::names) {
+        if (i) list += ", ";
+        list += std::to_string(i++) + " " + name;
+    }
+    return list;
+}
+}  // namespace detail
+
 template <class T, class Enable = void>
 struct Codec {
     static std::string Kind() {
-        if constexpr (std::is_enum_v<T>) return "integer (enumeration)";
-        else return RegisteredName(std::type_index(typeid(T)));
+        if constexpr (detail::kHasEnumNames<T>)
+            return std::string(EnumNames<T>::kind) + " (" + detail::EnumList<T>() + ")";
+        else if constexpr (std::is_enum_v<T>)
+            return "integer (enumeration)";
+        else
+            return RegisteredName(std::type_index(typeid(T)));
     }
     static void Read(const nlohmann::json& v, T& out, ReadContext& ctx) {
-        if constexpr (std::is_enum_v<T>) {
+        if constexpr (detail::kHasEnumNames<T>) {
+            constexpr auto count = static_cast<std::int64_t>(std::size(EnumNames<T>::names));
+            if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() >= count)
+                return ctx.Error(std::string("expected a ") + EnumNames<T>::kind + ": " +
+                                 detail::EnumList<T>());
+            out = static_cast<T>(v.get<std::int64_t>());
+        } else if constexpr (std::is_enum_v<T>) {
             if (!v.is_number_integer()) return ctx.Error("expected an integer (enumeration value)");
             out = static_cast<T>(v.get<std::int64_t>());
         } else {

@@ -39,17 +39,10 @@ public:
 
 // Fill methods are checked on load: a number outside 0..4 is reported with its place in the file.
 template <>
-struct Codec<FillMethod> {
-    static std::string Kind() {
-        return "fill method (0 horizontal, 1 vertical, 2 radial 90, 3 radial 180, 4 radial 360)";
-    }
-    static void Read(const nlohmann::json& v, FillMethod& out, ReadContext& ctx) {
-        if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 4)
-            return ctx.Error(
-                "expected a fill method: 0 horizontal, 1 vertical, 2 radial 90, 3 radial 180, 4 radial 360");
-        out = static_cast<FillMethod>(v.get<int>());
-    }
-    static nlohmann::json Write(FillMethod value, WriteContext&) { return static_cast<int>(value); }
+struct EnumNames<FillMethod> {
+    static constexpr const char* kind = "fill method";
+    static constexpr const char* names[] = {"horizontal", "vertical", "radial 90", "radial 180",
+                                            "radial 360"};
 };
 
 }  // namespace hr

@@ -1,0 +1,37 @@
+#include "engine/ui/RectTransform.h"
+
+#include <glm/common.hpp>
+
+#include "engine/serial/Registry.h"
+
+namespace hr {
+namespace {
+
+const TypeRegistration<RectTransform> kRectTransform("RectTransform", [](auto& t) {
+    t.Field("anchorMin", &RectTransform::anchorMin);
+    t.Field("anchorMax", &RectTransform::anchorMax);
+    t.Field("pivot", &RectTransform::pivot);
+    t.Field("sizeDelta", &RectTransform::sizeDelta);
+    t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    t.Operation("SetWidth", &RectTransform::SetWidth);
+    t.Operation("SetHeight", &RectTransform::SetHeight);
+});
+
+}  // namespace
+
+glm::vec2 RectTransform::PivotPoint(const UiRect& parent) const {
+    glm::vec2 size = parent.Size();
+    glm::vec2 lo = parent.min + size * anchorMin;
+    glm::vec2 hi = parent.min + size * anchorMax;
+    return glm::mix(lo, hi, pivot) + anchoredPosition;
+}
+
+UiRect RectTransform::LayOut(const UiRect& parent) const {
+    glm::vec2 span = parent.Size() * (anchorMax - anchorMin);
+    glm::vec2 size = span + sizeDelta;
+    glm::vec2 min = PivotPoint(parent) - size * pivot;
+    glm::vec2 max = min + size;
+    return {glm::min(min, max), glm::max(min, max)};
+}
+
+}  // namespace hr
