@@ -129,8 +129,12 @@ int Validate(const std::string& dir) {
         return kFailed;
     }
     hr::Content& installed = hr::Content::Install(engine, std::move(opened), issues);
-    std::vector<hr::LoadIssue> found = installed.Validate(engine);
+    std::vector<hr::LoadIssue> warnings;
+    std::vector<hr::LoadIssue> found = installed.Validate(engine, &warnings);
     issues.insert(issues.end(), found.begin(), found.end());
+    if (!warnings.empty())
+        std::cout << fmt::format("{} warning{}:\n", warnings.size(), warnings.size() == 1 ? "" : "s")
+                  << hr::FormatIssues(warnings);
     if (!issues.empty()) {
         std::cout << hr::FormatIssues(issues);
         std::cerr << fmt::format("{}: {} problem{}\n", content.string(), issues.size(),

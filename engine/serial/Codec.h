@@ -68,10 +68,14 @@ public:
     GameObject* ObjectById(const std::string& qualifiedId) const;
 
     // Reads an object reference: "id", {"object": "id"}, null, or {"live": [slot, serial]} (copies).
-    // The target is resolved once every object of the file exists.
+    // Inside a prefab "/id" names an object of the file that places it. The target is resolved once
+    // every object of the file exists.
     void ReadObjectRef(const nlohmann::json& value, std::function<void(GameObject*)> assign,
                        std::function<std::string(GameObject*)> check = {});
     void AddFixup(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
+    // A prefab read on its own cannot see the file that places it: its "/id" references are left
+    // unresolved instead of reported (the placing file checks them).
+    void SetOuterRefsUnchecked(bool unchecked) { outerRefsUnchecked_ = unchecked; }
     void RunFixups();
 
 private:
@@ -82,6 +86,7 @@ private:
     std::string prefix_;
     std::map<std::string, GameObject*> ids_;
     std::vector<std::function<void()>> fixups_;
+    bool outerRefsUnchecked_ = false;
 };
 
 // How references are written: as readable paths in dumps, as ids (inside) or live handles (outside)

@@ -45,6 +45,19 @@ bool ReadJsonFile(const fs::path& file, const std::string& label, nlohmann::json
     return true;
 }
 
+// Prefabs by their path under the folder, without ".json": "Checkpoint", "levels/home/07".
+std::map<std::string, fs::path, std::less<>> ListJsonTree(const fs::path& dir) {
+    std::map<std::string, fs::path, std::less<>> out;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            fs::path relative = fs::relative(entry.path(), dir, ec);
+            out.emplace(relative.replace_extension().generic_string(), entry.path());
+        }
+    return out;
+}
+
 std::map<std::string, fs::path, std::less<>> ListJson(const fs::path& dir) {
     std::map<std::string, fs::path, std::less<>> out;
     std::error_code ec;
@@ -350,7 +363,7 @@ std::unique_ptr<Content> Content::Open(const fs::path& dir, std::vector<LoadIssu
     auto content = std::unique_ptr<Content>(new Content());
     content->dir_ = dir;
     content->scenes_ = ListJson(dir / "scenes");
-    content->prefabs_ = ListJson(dir / "prefabs");
+    content->prefabs_ = ListJsonTree(dir / "prefabs");
     fs::path project = dir / "project.json";
     if (fs::exists(project, ec)) {
         nlohmann::json doc;
@@ -579,11 +592,35 @@ void CollectStrings(const nlohmann::json& j, std::set<std::string>& out) {
 }
 }  // namespace
 
-std::vector<LoadIssue> Content::Validate(Engine& engine) const {
+namespace {
+std::vector<SceneCheck>& CheckList() {
+    static std::vector<SceneCheck> checks;
+    return checks;
+}
+}  // namespace
+
+void SceneChecks::Register(SceneCheck check) {
+    CheckList().push_back(std::move(check));
+}
+
+const std::vector<SceneCheck>& SceneChecks::All() {
+    return CheckList();
+}
+
+std::vector<LoadIssue> Content::Validate(Engine& engine, std::vector<LoadIssue>* warnings) const {
     std::vector<LoadIssue> issues;
-    for (auto& [name, path] : scenes_) BuildScene(engine, name, issues);
+    std::vector<LoadIssue> ignoredWarnings;
+    for (auto& [name, path] : scenes_) {
+        std::vector<GameObject*> roots;
+        if (!BuildScene(engine, name, issues, &roots)) continue;
+        SceneCheckContext check{*this, engine, "scenes/" + name + ".json", roots, issues,
+                                warnings ? *warnings : ignoredWarnings};
+        for (const SceneCheck& c : SceneChecks::All()) c(check);
+        for (GameObject* o : roots) engine.DestroyImmediate(o);
+    }
     for (auto& [name, path] : prefabs_) {
         ReadContext ctx("prefabs/" + name + ".json", issues, &engine);
+        ctx.SetOuterRefsUnchecked(true);
         ObjectBuilder builder(*this, engine, ctx);
         nlohmann::json instance = {{"prefab", name}, {"id", name}};
         GameObject* root = builder.Build(instance, nullptr);

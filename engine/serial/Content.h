@@ -3,7 +3,8 @@
 //   content/project.json        {"startScene": "Splash"}
 //   content/assets/*.json       {"sprites": [...], "textures": [...], "clips": [{"name", "length"}], "materials": [...]}
 //   content/scenes/NAME.json    {"objects": [ object... ]}
-//   content/prefabs/NAME.json   one object (with children)
+//   content/prefabs/NAME.json   one object (with children); in sub-folders the name is the path
+//                               without ".json" ("levels/home/07")
 //   content/resources/PATH/*.json   {"type": "RegisteredRecord", "fields": {...}}, found by resource path
 //
 // An object: {"id", "name", "tag", "layer", "active", "transform": {"position", "rotation", "scale"},
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +32,32 @@
 namespace hr {
 
 std::string FormatIssues(const std::vector<LoadIssue>& issues);
+
+class Content;
+
+// What a game checks in its own content beyond the file format (a scene's list that must match a
+// configuration, placeholders to list): run by the validator on every scene it builds, with the
+// scene's (dormant) roots. Problems go to `issues` and fail validation; `warnings` are listed only.
+struct SceneCheckContext {
+    const Content& content;
+    Engine& engine;
+    std::string file;  // "scenes/NAME.json"
+    const std::vector<GameObject*>& roots;
+    std::vector<LoadIssue>& issues;
+    std::vector<LoadIssue>& warnings;
+};
+using SceneCheck = std::function<void(SceneCheckContext& check)>;
+
+class SceneChecks {
+public:
+    static void Register(SceneCheck check);
+    static const std::vector<SceneCheck>& All();
+};
+
+// A static registration object adds a check when the program starts.
+struct SceneCheckRegistration {
+    explicit SceneCheckRegistration(SceneCheck check) { SceneChecks::Register(std::move(check)); }
+};
 
 struct Resource {
     std::string file;  // path relative to the content folder, for messages
@@ -73,8 +101,9 @@ public:
     bool IsResourceOfType(const Resource& resource, std::string_view typeName) const;
 
     // Every problem of the content: each scene and prefab built and discarded, each resource read
-    // as its declared type, and scenes that nothing reachable from the start scene names.
-    std::vector<LoadIssue> Validate(Engine& engine) const;
+    // as its declared type, scenes that nothing reachable from the start scene names, and what the
+    // registered scene checks find. Their warnings go to `warnings` when given.
+    std::vector<LoadIssue> Validate(Engine& engine, std::vector<LoadIssue>* warnings = nullptr) const;
 
     // Puts the assets of the folder into the engine's asset table (done by Install).
     void LoadAssets(Engine& engine, std::vector<LoadIssue>& issues) const;

@@ -180,10 +180,13 @@ void ReadContext::ReadObjectRef(const nlohmann::json& value, std::function<void(
     } else {
         return Error("expected an object id (a string) or null");
     }
-    std::string qualified = Qualify(id);
+    // "/id" names an object of the file itself from inside a prefab (its ids are not prefixed).
+    bool outer = id.size() > 1 && id[0] == '/';
+    std::string qualified = outer ? id.substr(1) : Qualify(id);
     std::string where = Path();
-    fixups_.push_back([this, qualified, id, where, assign = std::move(assign), check = std::move(check)] {
+    fixups_.push_back([this, qualified, id, where, outer, assign = std::move(assign), check = std::move(check)] {
         GameObject* target = ObjectById(qualified);
+        if (!target && outer && outerRefsUnchecked_) return;
         if (!target) return ErrorAt(where, "there is no object with id '" + id + "'");
         if (check) {
             std::string problem = check(target);
@@ -330,6 +333,28 @@ nlohmann::json Codec<BoundCalls>::Write(const BoundCalls& value, WriteContext& c
     return out;
 }
 
+bool InvokeOperation(GameObject& object, std::string_view typeName, std::string_view operation,
+                     const EventArg& arg) {
+    const TypeInfo* type = Registry::Get().Find(typeName);
+    if (!type) return false;
+    const OperationInfo* op = type->FindOperation(operation);
+    if (!op) return false;
+    // The operation belongs to `type` or one of its bases; cast through the one that declares it.
+    const TypeInfo* owner = type;
+    for (const TypeInfo* b = type; b; b = b->baseInfo)
+        for (const OperationInfo& o : b->operations)
+            if (&o == op) owner = b;
+    for (auto& comp : object.Components()) {
+        const TypeInfo* t = Registry::Get().TypeOf(*comp);
+        if (!t || !t->IsA(*type)) continue;
+        void* target = owner->fromComponent ? owner->fromComponent(comp.get()) : nullptr;
+        if (!target) return false;
+        object.engine().Guard(comp.get(), op->name.c_str(), [&] { op->invoke(target, arg); });
+        return true;
+    }
+    return false;
+}
+
 void BoundCalls::Invoke(const EventArg& value) const {
     // Copied: a call may change the event it belongs to.
     auto snapshot = calls;
@@ -342,24 +367,7 @@ void BoundCalls::Invoke(const EventArg& value) const {
                 if (auto* b = std::get_if<bool>(&arg)) target->SetActive(*b);
             continue;
         }
-        const TypeInfo* type = Registry::Get().Find(call.component);
-        if (!type) continue;
-        const OperationInfo* op = type->FindOperation(call.operation);
-        if (!op) continue;
-        for (auto& comp : target->Components()) {
-            const TypeInfo* t = Registry::Get().TypeOf(*comp);
-            if (!t || !t->IsA(*type)) continue;
-            // The operation belongs to `type` or one of its bases; find which to cast correctly.
-            const TypeInfo* owner = type;
-            for (const TypeInfo* b = type; b; b = b->baseInfo)
-                for (const OperationInfo& o : b->operations)
-                    if (&o == op) owner = b;
-            void* object = owner->fromComponent ? owner->fromComponent(comp.get()) : nullptr;
-            if (!object) break;
-            Component* c = comp.get();
-            target->engine().Guard(c, call.operation.c_str(), [&] { op->invoke(object, arg); });
-            break;
-        }
+        InvokeOperation(*target, call.component, call.operation, arg);
     }
 }
 

@@ -139,6 +139,13 @@ struct TypeRegistration {
 // Adds a component of a registered type to an object (null with an error logged when unknown).
 Component* AddComponentByName(GameObject& object, std::string_view typeName);
 
+// Calls the registered operation `operation` of type `typeName` on the first component of that type
+// (or a type derived from it) on `object`, guarded like an event call: the seam through which a
+// component reaches one that may not exist yet. False when the type, the component or the operation
+// is missing; nothing is logged then.
+bool InvokeOperation(GameObject& object, std::string_view typeName, std::string_view operation,
+                     const EventArg& arg = {});
+
 }  // namespace hr
 
 #include "engine/serial/Codec.h"

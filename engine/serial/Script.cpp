@@ -47,6 +47,8 @@ Commands:
   date YYYY-MM-DD          the device's local date from now on
   dump FILE                write the full state as JSON
   ads ...                  advert simulator (init CODE, KIND ready|none, outcome earn|close|fail)
+  walk to PATH             steer the object tagged "Player" with the joystick axes along the
+                           navigation path to the object; an error if there is none or it never arrives
   expect prefs.KEY OP VALUE | expect prefs.KEY exists|missing
   expect active|inactive|exists|missing PATH
   expect text PATH OP VALUE         expect scene OP NAME

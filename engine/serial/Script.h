@@ -18,6 +18,8 @@
 //   dump FILE               write the full state as JSON (relative paths: the run's output folder)
 //   expect ...              check the state; a failed check ends the run
 //   ads ...                 advert simulator commands, when the build has one (ScriptCommands)
+//   walk to PATH            steer the player (tagged "Player") with the joystick axes along the
+//                           navigation path to the object, until it arrives (ScriptWalk.cpp)
 //
 // Checks (OP is == != < <= > >= or contains; numbers compare as numbers, equal within a millionth,
 // quoted or other words as strings, true/false/null as themselves):
