@@ -28,6 +28,8 @@ protected:
         hr::Log::Reset();
         hr::GameObject* o = engine.CreateObject("GameManager");
         gm = o->AddComponent<game::GameManager>();
+        // A bare controller for the operations only: no level of its own to start.
+        gm->SetEnabled(false);
         hud = engine.CreateObject("Hud");
         gm->PlayModeGUI.push_back(hud);
         joystick = engine.CreateObject("Joystick");

@@ -56,6 +56,8 @@ protected:
     game::GameManager* Manager() {
         hr::GameObject* o = engine.CreateObject("GameManager");
         auto* gm = o->AddComponent<game::GameManager>();
+        // A bare controller for the operations only: no level of its own to start.
+        gm->SetEnabled(false);
         joystick = engine.CreateObject("Joystick");
         gm->CharacterGUI.push_back(joystick);
         return gm;
