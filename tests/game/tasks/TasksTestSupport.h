@@ -1,0 +1,84 @@
+// Shared by the task tests: an engine stepped at 60 frames a second, trigger volumes, kinematic movers
+// that walk into them, and a sound manager whose one-shots can be counted.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/presentation/SoundManager.h"
+
+namespace taskstest {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class TasksTest : public testing::Test {
+protected:
+    void SetUp() override { hr::Log::Reset(); }
+
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i)
+            engine.Step(kDt);
+    }
+    // Frames for `seconds` of game time (rounded to whole frames).
+    void Seconds(double seconds) { Steps(static_cast<int>(std::lround(seconds / kDt))); }
+
+    hr::GameObject* Volume(const std::string& name, glm::vec3 center, glm::vec3 size) {
+        hr::GameObject* o = engine.CreateObject(name);
+        o->transform().SetPosition(center);
+        auto* box = o->AddComponent<hr::BoxCollider>();
+        box->size = size;
+        box->isTrigger = true;
+        return o;
+    }
+    // A small kinematic body moved by its transform: it reports entering and leaving volumes.
+    hr::GameObject* Mover(const std::string& name, const std::string& tag, glm::vec3 at) {
+        hr::GameObject* o = engine.CreateObject(name);
+        o->SetTag(tag);
+        o->transform().SetPosition(at);
+        o->AddComponent<hr::SphereCollider>()->radius = 0.3f;
+        o->AddComponent<hr::Rigidbody>()->isKinematic = true;
+        return o;
+    }
+    hr::GameObject* Hidden(const std::string& name, hr::GameObject* parent = nullptr) {
+        hr::GameObject* o = engine.CreateObject(name, parent);
+        o->SetActive(false);
+        return o;
+    }
+
+    // A sound manager whose effects play on "Sounds/Effects"; clips "Door" and "Pick".
+    game::SoundManager* Sounds() {
+        auto& assets = hr::AssetDatabase::Of(engine);
+        hr::GameObject* root = engine.CreateObject("Sounds", nullptr, /*dormant=*/true);
+        hr::GameObject* effects = engine.CreateObject("Effects", root, /*dormant=*/true);
+        auto* manager = root->AddComponent<game::SoundManager>();
+        manager->soundSource = effects->AddComponent<hr::AudioSource>();
+        manager->doorSound = assets.AddClip("Door", 0.5f);
+        manager->pickSound = assets.AddClip("Pick", 0.2f);
+        engine.Enter(*root);
+        return manager;
+    }
+    // One-shots heard of `clip` so far.
+    int Heard(const std::string& clip) const {
+        int n = 0;
+        for (const hr::SoundEvent& e : hr::AudioSystem::Of(const_cast<hr::Engine&>(engine)).Events())
+            n += e.kind == hr::SoundEventKind::OneShot && e.clip == clip;
+        return n;
+    }
+
+    hr::Engine engine;
+};
+
+}  // namespace taskstest
