@@ -5,17 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
 #include "game/player/MainCamera.h"
 #include "game/presentation/Fader.h"
+#include "game/presentation/SoundManager.h"
 
 namespace leveltest {
 
@@ -85,6 +93,50 @@ protected:
         return true;
     }
     static bool Active(const hr::Ref<hr::GameObject>& o) { return o->ActiveInHierarchy(); }
+
+    // A trigger volume of 2 m a side.
+    hr::GameObject* Zone(const std::string& name, glm::vec3 at = {0, 0, 0}) {
+        hr::GameObject* o = engine.CreateObject(name);
+        o->transform().SetPosition(at);
+        auto* box = o->AddComponent<hr::BoxCollider>();
+        box->size = {2, 2, 2};
+        box->isTrigger = true;
+        return o;
+    }
+    // A small kinematic body moved by its transform, as the player, a pupil or the car.
+    hr::GameObject* Mover(const std::string& name, const std::string& tag, glm::vec3 at = {-10, 0, 0}) {
+        hr::GameObject* o = engine.CreateObject(name);
+        o->SetTag(tag);
+        o->transform().SetPosition(at);
+        o->AddComponent<hr::SphereCollider>()->radius = 0.4f;
+        o->AddComponent<hr::Rigidbody>()->isKinematic = true;
+        return o;
+    }
+    // Moves `mover` to `at` and runs a frame, so the physics step reports the entry.
+    void MoveTo(hr::GameObject* mover, glm::vec3 at = {0, 0, 0}) {
+        mover->transform().SetPosition(at);
+        Steps(1);
+    }
+
+    // The sound manager with its effect source and the clips the level pieces play.
+    game::SoundManager* Sound() {
+        auto& assets = hr::AssetDatabase::Of(engine);
+        hr::GameObject* o = engine.CreateObject("SoundManager");
+        auto* effects = engine.CreateObject("Effects", o)->AddComponent<hr::AudioSource>();
+        auto* sound = o->AddComponent<game::SoundManager>();
+        sound->soundSource = effects;
+        sound->pickSound = assets.AddClip("Pick", 0.5f);
+        sound->clickSound = assets.AddClip("Click", 0.1f);
+        sound->popupSound = assets.AddClip("Popup", 0.5f);
+        return sound;
+    }
+    // The clips started as one-shots so far, in order.
+    std::vector<std::string> OneShots() {
+        std::vector<std::string> out;
+        for (const hr::SoundEvent& e : hr::AudioSystem::Of(engine).Events())
+            if (e.kind == hr::SoundEventKind::OneShot) out.push_back(e.clip);
+        return out;
+    }
     bool FollowCameraOn() const { return camera->GetComponent<game::MainCamera>()->Enabled(); }
 
     hr::Engine engine;

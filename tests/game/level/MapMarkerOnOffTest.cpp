@@ -1,0 +1,35 @@
+#include "game/level/MapMarkerOnOff.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/MinimapMarker.h"
+#include "tests/game/level/LevelTestSupport.h"
+
+using game::MapMarkerOnOff;
+
+namespace {
+
+class MapMarkerOnOffTest : public leveltest::LevelSceneTest {
+protected:
+    hr::MinimapMarker* Marker(const char* name, bool enabled) {
+        auto* marker = Object(name)->AddComponent<hr::MinimapMarker>();
+        marker->SetEnabled(enabled);
+        return marker;
+    }
+};
+
+TEST_F(MapMarkerOnOffTest, StartEnablesTheFirstListsMarkersThenDisablesTheSecondsAndSkipsPlainObjects) {
+    hr::MinimapMarker* shop = Marker("Shop", false);
+    hr::MinimapMarker* school = Marker("School", true);
+    hr::MinimapMarker* both = Marker("Both", false);
+    auto* switcher = Object("Markers")->AddComponent<MapMarkerOnOff>();
+    switcher->Enables = {&shop->gameObject(), &both->gameObject(), Object("NoMarker")};
+    switcher->Disables = {&school->gameObject(), &both->gameObject()};
+    Steps(1);
+    EXPECT_TRUE(shop->Shown());
+    EXPECT_FALSE(school->Shown());
+    EXPECT_FALSE(both->Enabled()) << "disables come after enables";
+    EXPECT_TRUE(school->gameObject().ActiveSelf()) << "only the marker component is switched";
+}
+
+}  // namespace
