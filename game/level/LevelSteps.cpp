@@ -1,7 +1,6 @@
 #include "game/level/LevelSteps.h"
 
 #include "engine/core/Log.h"
-#include "engine/serial/Event.h"
 #include "engine/serial/Registry.h"
 #include "game/level/GameManager.h"
 
@@ -17,16 +16,9 @@ void TakePose(hr::GameObject& mover, const hr::GameObject& pose) {
 }
 
 void ResumeActionPoint(hr::GameObject& point) {
-    // Reached through the registry: the action point's operation, bound like a scene event.
-    constexpr const char* kActionPoint = "DoAction";
-    const hr::TypeInfo* type = hr::Registry::Get().Find(kActionPoint);
-    if (!type || !point.GetComponentByType(*type)) {
-        hr::Log::Warningf("{}: no {} to resume after the talk", point.Path(), kActionPoint);
-        return;
-    }
-    hr::BoundCalls call;
-    call.calls.push_back({&point, kActionPoint, "AfterTask", {}, false});
-    call.Invoke();
+    // Through the registry, like a scene event: the action points are their own component family.
+    if (!hr::InvokeOperation(point, "DoAction", "AfterTask"))
+        hr::Log::Warningf("{}: no DoAction to resume after the talk", point.Path());
 }
 
 void DisableDrivingControls(GameManager& gm) {

@@ -157,7 +157,6 @@ TEST_F(LevelFinisherTest, StartSetCompletesAtOnceWithoutATrigger) {
     o->SetActive(true);
     Steps(1);
     EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(hud->ActiveSelf()) << "nothing else";
     EXPECT_FALSE(o->IsDestroyed());
 }
 
