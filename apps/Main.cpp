@@ -12,13 +12,13 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "apps/runner/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/platform/Clock.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/Dump.h"
-#include "engine/serial/Script.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StorePath.h"

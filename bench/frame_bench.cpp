@@ -44,6 +44,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/ui/Text.h"
 #include "game/data/SavedData.h"
 #include "game/player/PlayerAnimationC.h"
@@ -396,6 +397,7 @@ int main(int argc, char** argv) {
     // The engine and its services start before the level loads, as they would in the game.
     const auto engineStart = Clock::now();
     hr::Engine engine;
+    engine.SetStore(std::make_unique<hr::MemoryStore>());
     engine.time.fixedDeltaTime = 1.0f / 60.0f;
     hr::InputSystem::Of(engine);
     hr::PhysicsWorld::Of(engine);
@@ -442,7 +444,8 @@ int main(int argc, char** argv) {
                      "p90=%.4f p99=%.4f max=%.4f log_warnings_errors=%zu\n",
                      Ms(loadStart - engineStart), Ms(navStart - loadStart), Ms(loadEnd - navStart),
                      gPlayerEntries, engine.ObjectCount(), hr::PhysicsWorld::Of(engine).ColliderCount(),
-                     nav.LastBuildFromCache() ? 1 : 0, nav.TileCount(), nav.PolygonCount(), game::SavedData::TotalCoins(), at.x, at.y, at.z,
+                     nav.LastBuildFromCache() ? 1 : 0, nav.TileCount(), nav.PolygonCount(),
+                     game::SavedData::TotalCoins(), at.x, at.y, at.z,
                      sorted[static_cast<std::size_t>(p.N * 0.9)],
                      sorted[static_cast<std::size_t>(p.N * 0.99)], sorted.back(), warnings);
         std::fprintf(stderr, "legs walked per AI:");

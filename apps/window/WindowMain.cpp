@@ -24,6 +24,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "apps/runner/Script.h"
 #include "apps/window/KeyboardMouseDriver.h"
 #include "apps/window/Panels.h"
 #include "apps/window/SdlKeys.h"
@@ -31,8 +32,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
-#include "engine/serial/Script.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StorePath.h"

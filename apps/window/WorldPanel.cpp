@@ -11,7 +11,7 @@
 #include "apps/window/Panels.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Camera.h"
+#include "engine/render/Camera.h"
 
 namespace hr::window {
 namespace {

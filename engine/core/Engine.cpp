@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
-#include "engine/store/MemoryStore.h"
 
 namespace hr {
 
@@ -66,8 +67,8 @@ void Engine::Unregister(Identified& thing) {
 
 void ReportComponentFailure(const Component* component, const char* what, const char* message) {
     if (component)
-        Log::Errorf("{} of {} on '{}' failed: {}", what, component->TypeName(), component->gameObject().Path(),
-                    message);
+        Log::Errorf("{} of {} on '{}' failed: {}", what, component->TypeName(),
+                    component->gameObject().Path(), message);
     else
         Log::Errorf("{} failed: {}", what, message);
 }
@@ -75,14 +76,15 @@ void ReportComponentFailure(const Component* component, const char* what, const 
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-Engine::Engine() : store_(std::make_unique<MemoryStore>()) {
+Engine::Engine() {
     assert(!g_current && "one engine at a time");
     g_current = this;
 }
 
 Engine::~Engine() {
     // Tear everything down while references still resolve, then release the slot table.
-    for (GameObject* root : Roots()) Teardown(*root);
+    for (GameObject* root : Roots())
+        Teardown(*root);
     FlushDestroys();
     for (auto& r : routines_)
         if (r->root) r->root.destroy();
@@ -93,10 +95,22 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
     if (store) store_ = std::move(store);
+}
+
+KeyValueStore& Engine::Store() const {
+    if (!store_) {
+        // A programming error of the program that made the engine, not of content or saved state.
+        Log::Error(
+            "no store is installed: the program must call Engine::SetStore before saved state is used");
+        std::abort();
+    }
+    return *store_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -126,7 +140,8 @@ void Engine::Enter(GameObject& root) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->entered_ = true;
-        for (GameObject* c : o->children_) stack.push_back(c);
+        for (GameObject* c : o->children_)
+            stack.push_back(c);
     }
     Propagate(root);
 }
@@ -146,14 +161,16 @@ void Engine::Propagate(GameObject& top) {
             wasActive.push_back(o->activeInHierarchy_);
         }
         o->activeInHierarchy_ = now;
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
     }
     for (std::size_t i = 0; i < order.size(); ++i) {
         GameObject* o = order[i].Get();
         if (!o) continue;
         if (wasActive[i] && !o->activeInHierarchy_) StopRoutinesOfObject(*o);
         std::vector<Ref<Component>> components;
-        for (auto& c : o->components_) components.emplace_back(c.get());
+        for (auto& c : o->components_)
+            components.emplace_back(c.get());
         for (auto& ref : components)
             if (Component* c = ref.Get()) RefreshComponent(*c);
     }
@@ -206,7 +223,8 @@ void Engine::DestroyImmediate(GameObject* object) {
 void Engine::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     GameObject* root = object;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     if (root->persistent_) return;
     root->persistent_ = true;
     auto it = std::find(sceneRoots_.begin(), sceneRoots_.end(), root);
@@ -250,17 +268,20 @@ void Engine::Teardown(GameObject& top) {
         stack.pop_back();
         o->destroyed_ = true;
         all.push_back(o);
-        for (GameObject* c : o->children_) stack.push_back(c);
+        for (GameObject* c : o->children_)
+            stack.push_back(c);
     }
     for (GameObject* o : all) {
         StopRoutinesOfObject(*o);
-        for (std::size_t i = 0; i < o->components_.size(); ++i) TeardownComponent(*o->components_[i]);
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            TeardownComponent(*o->components_[i]);
     }
     DetachFromParent(top);
     // Free bottom-up so no object outlives its parent's bookkeeping.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         GameObject* o = *it;
-        for (auto& c : o->components_) Unregister(*c);
+        for (auto& c : o->components_)
+            Unregister(*c);
         Unregister(*o);
         o->children_.clear();
         o->parent_ = nullptr;
@@ -304,8 +325,10 @@ std::pair<std::string_view, int> SplitIndex(std::string_view part) {
             int index = 0;
             bool digits = open + 1 < part.size() - 1;
             for (std::size_t i = open + 1; i + 1 < part.size(); ++i) {
-                if (part[i] < '0' || part[i] > '9') digits = false;
-                else index = index * 10 + (part[i] - '0');
+                if (part[i] < '0' || part[i] > '9')
+                    digits = false;
+                else
+                    index = index * 10 + (part[i] - '0');
             }
             if (digits) return {part.substr(0, open), index};
         }
@@ -348,13 +371,15 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
     std::vector<GameObject*> out;
     std::vector<GameObject*> stack;
     auto roots = Roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        stack.push_back(*it);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (!o->activeInHierarchy_) continue;
         if (o->tag_ == tag) out.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
     }
     return out;
 }
@@ -391,7 +416,8 @@ void Engine::HookList::Remove(Component* c, int slot) {
 
 void Engine::HookList::Settle(int slot) {
     std::erase(items, nullptr);
-    for (std::size_t i = 0; i < items.size(); ++i) items[i]->hookIndex_[slot] = static_cast<int>(i);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i]->hookIndex_[slot] = static_cast<int>(i);
     for (Component* c : added) {
         c->hookIndex_[slot] = static_cast<int>(items.size());
         items.push_back(c);
@@ -530,7 +556,9 @@ void Component::StopCoroutine(RoutineHandle handle) {
         if (r->id == handle.id && r->owner == this) Kill(r->root, r->running, r->dead);
 }
 
-void Component::StopAllCoroutines() { engine().StopRoutinesOf(*this); }
+void Component::StopAllCoroutines() {
+    engine().StopRoutinesOf(*this);
+}
 
 void Engine::StopRoutinesOf(const Component& c) {
     for (auto& r : routines_)
@@ -554,10 +582,18 @@ void Engine::ResumeRoutines(bool endOfFrame) {
         const Wait& w = r->wait;
         bool ready = false;
         switch (w.kind) {
-            case Wait::Kind::EndOfFrame: ready = endOfFrame; break;
-            case Wait::Kind::NextFrame: ready = !endOfFrame && time.frameCount >= w.resumeFrame; break;
-            case Wait::Kind::GameTime: ready = !endOfFrame && time.time + kTimeEpsilon >= w.until; break;
-            case Wait::Kind::RealTime: ready = !endOfFrame && time.realtime + kTimeEpsilon >= w.until; break;
+            case Wait::Kind::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case Wait::Kind::NextFrame:
+                ready = !endOfFrame && time.frameCount >= w.resumeFrame;
+                break;
+            case Wait::Kind::GameTime:
+                ready = !endOfFrame && time.time + kTimeEpsilon >= w.until;
+                break;
+            case Wait::Kind::RealTime:
+                ready = !endOfFrame && time.realtime + kTimeEpsilon >= w.until;
+                break;
             case Wait::Kind::Condition: {
                 if (endOfFrame) break;
                 Guard(r->owner, "a routine's wait condition", [&] { ready = !w.condition || w.condition(); });
@@ -589,7 +625,8 @@ void Engine::FireDelayed() {
     for (const Delayed& d : delayed_)
         if (time.time + kTimeEpsilon >= d.at) due.push_back(d.id);
     for (std::uint64_t id : due) {
-        auto it = std::find_if(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.id == id; });
+        auto it =
+            std::find_if(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.id == id; });
         if (it == delayed_.end()) continue;  // cancelled by an earlier call
         Delayed d = std::move(*it);
         delayed_.erase(it);
@@ -609,7 +646,9 @@ void Component::SetEnabled(bool enabled) {
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
+void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) {
+    sceneSource_ = std::move(source);
+}
 
 bool Engine::LoadScene(std::string_view name) {
     if (!sceneSource_ || !sceneSource_->HasScene(name)) {
@@ -655,19 +694,22 @@ bool Engine::LoadSceneNow(std::string_view name, std::string& error) {
     std::vector<GameObject*> old = std::move(sceneRoots_);
     sceneRoots_.clear();
     if (!sceneSource_->BuildScene(*this, name, error)) {
-        for (GameObject* o : std::vector<GameObject*>(sceneRoots_)) Teardown(*o);
+        for (GameObject* o : std::vector<GameObject*>(sceneRoots_))
+            Teardown(*o);
         sceneRoots_ = std::move(old);
         return false;
     }
     std::vector<GameObject*> fresh = std::move(sceneRoots_);
     sceneRoots_ = std::move(old);
-    for (GameObject* o : std::vector<GameObject*>(sceneRoots_)) Teardown(*o);
+    for (GameObject* o : std::vector<GameObject*>(sceneRoots_))
+        Teardown(*o);
     FlushDestroys();
     sceneRoots_ = std::move(fresh);
     sceneName_ = std::string(name);
     for (GameObject* o : std::vector<GameObject*>(sceneRoots_))
         if (Ref<GameObject> ref(o); ref && !o->entered_) Enter(*o);
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->SceneLoaded(*this);
+    for (std::size_t i = 0; i < modules_.size(); ++i)
+        modules_[i]->SceneLoaded(*this);
     return true;
 }
 
@@ -701,7 +743,8 @@ void Engine::DrainPosted() {
         std::lock_guard lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& w : work) Guard(nullptr, "posted work", [&] { w(); });
+    for (auto& w : work)
+        Guard(nullptr, "posted work", [&] { w(); });
 }
 
 void Engine::Step(float realDeltaSeconds) {
@@ -713,7 +756,8 @@ void Engine::Step(float realDeltaSeconds) {
     Log::SetFrame(time.frameCount);
 
     // Index loops: a hook may add a module (first use of a service).
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFrame(*this);
+    for (std::size_t i = 0; i < modules_.size(); ++i)
+        modules_[i]->BeginFrame(*this);
     DrainPosted();
     StepAsyncLoads();
     RunStarts();  // before the first FixedUpdate as well as the first Update
@@ -724,7 +768,8 @@ void Engine::Step(float realDeltaSeconds) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         ++steps;
         RunHook(hooks_[2], 2, &Component::FixedUpdate, "FixedUpdate");
-        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(*this, time.fixedDeltaTime);
+        for (std::size_t i = 0; i < modules_.size(); ++i)
+            modules_[i]->FixedStep(*this, time.fixedDeltaTime);
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
 
@@ -732,7 +777,8 @@ void Engine::Step(float realDeltaSeconds) {
     ResumeRoutines(false);
     FireDelayed();
     RunHook(hooks_[1], 1, &Component::LateUpdate, "LateUpdate");
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->LateFrame(*this);
+    for (std::size_t i = 0; i < modules_.size(); ++i)
+        modules_[i]->LateFrame(*this);
     ResumeRoutines(true);
     FlushDestroys();
     SwitchScene();

@@ -103,7 +103,8 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (GameObject* root : Roots())
-            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            for (T* t : root->GetComponentsInChildren<T>(includeInactive))
+                out.push_back(t);
         return out;
     }
 
@@ -138,8 +139,10 @@ public:
     }
     const std::vector<std::unique_ptr<EngineModule>>& Modules() const { return modules_; }
 
-    // The durable store of the run; an in-memory one until another is installed.
-    KeyValueStore& Store() const { return *store_; }
+    // The durable store of the run. The program that makes the engine installs one (the runner a
+    // durable or in-memory store, tests an in-memory one); the engine knows no store of its own.
+    KeyValueStore& Store() const;
+    bool HasStore() const { return store_ != nullptr; }
     void SetStore(std::unique_ptr<KeyValueStore> store);
 
     // Runs `fn` as component code: a MissingReference or other exception is logged with the

@@ -1,9 +1,6 @@
-// The device as the game sees it: the local date (Clock) and the application's own controls
-// (Application: quit, opening URLs, which platform it runs on).
-//
-// Both are engine modules reached through static calls on the current engine, so each run (and each
-// test engine) has its own. Headless runs fix the date (`--date`, the script's `date`) for repeatable
-// results; a quit request ends the run at the end of the frame; URLs are recorded, never opened.
+// The device's local date as the game sees it: an engine module reached through static calls on the
+// current engine, so each run (and each test engine) has its own. Headless runs fix the date (`--date`,
+// the script's `date`) for repeatable results.
 #pragma once
 
 #include <optional>
@@ -50,34 +47,6 @@ public:
 
 private:
     std::optional<LocalDate> fixed_;
-};
-
-class Application : public EngineModule {
-public:
-    // The engine's application module, created on first use.
-    static Application& Of(Engine& engine);
-
-    // Asks the run to end cleanly once the current frame is over (between frames: before the next).
-    static void Quit();
-    // Records the request; headless runs never open it, so a URL taken from content runs nothing.
-    static void OpenURL(std::string_view url);
-    // "headless" unless the program says otherwise ("desktop" for the window).
-    static std::string Platform();
-
-    bool QuitRequested() const { return quitRequested_; }
-    void RequestQuit();
-    void RecordURL(std::string url);
-    const std::vector<std::string>& OpenedURLs() const { return urls_; }
-    const std::string& PlatformName() const { return platform_; }
-    void SetPlatformName(std::string name) { platform_ = std::move(name); }
-
-    // "application": {"platform", "quitRequested", "openedURLs"}.
-    void Dump(nlohmann::json& out) const override;
-
-private:
-    bool quitRequested_ = false;
-    std::vector<std::string> urls_;
-    std::string platform_ = "headless";
 };
 
 }  // namespace hr

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Content.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace hr {
 
@@ -92,8 +92,9 @@ nlohmann::json DumpState(const Engine& engine) {
         objects.push_back(DumpObject(*root));
     out["objects"] = std::move(objects);
     nlohmann::json store = nlohmann::json::object();
-    for (const StoreEntry& e : engine.Store().Entries())
-        store[e.key] = StoreValueJson(e.value);
+    if (engine.HasStore())
+        for (const StoreEntry& e : engine.Store().Entries())
+            store[e.key] = StoreValueJson(e.value);
     out["store"] = std::move(store);
     auto log = nlohmann::json::array();
     for (const LogEntry& e : Log::Entries())

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/store/KeyValueStore.h"
+#include "engine/core/KeyValueStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

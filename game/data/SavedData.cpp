@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/data/GameData.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/MinimapMarker.h"
+#include "engine/hud/MinimapMarker.h"
 #include "engine/serial/Registry.h"
 #include "game/level/GameManager.h"
 

@@ -21,7 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
-#include "engine/platform/VehicleDrivingControls.h"
+#include "engine/vehicle/DrivingControls.h"
 #include "engine/serial/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "game/level/MapMarkerOnOff.h"
 
-#include "engine/platform/MinimapMarker.h"
+#include "engine/hud/MinimapMarker.h"
 #include "engine/serial/Registry.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/player/CharacterControls.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/level/GameManager.h"
 
 namespace game {

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/serial/Registry.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/level/GameManager.h"
 
 namespace game {

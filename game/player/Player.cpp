@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
-#include "engine/store/KeyValueStore.h"
+#include "engine/core/KeyValueStore.h"
 #include "game/data/SavedData.h"
 
 namespace game {

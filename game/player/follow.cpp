@@ -4,9 +4,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace game {
 namespace {

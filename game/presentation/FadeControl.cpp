@@ -1,7 +1,7 @@
 #include "game/presentation/FadeControl.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/serial/Registry.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSteps.h"

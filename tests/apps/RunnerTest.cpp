@@ -14,11 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/runner/Script.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Clock.h"
+#include "engine/platform/Application.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/Dump.h"
-#include "engine/serial/Script.h"
 #include "engine/store/SqliteStore.h"
 
 namespace {
@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = HOMEROOM_SOURCE_DIR;
 const fs::path kDemoScript = kSource / "tests/scripts/demo.script";
+// The demo's content, as a script in tests/scripts names it and as the binary takes it.
+const std::string kDemoSetUp = "# content: ../../examples/demo/content\n# scene: Demo\n";
+const std::string kDemoContent = "--content examples/demo/content ";
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -161,18 +164,20 @@ TEST_F(RunnerTest, TheDemoScriptGivesTheSameDumpEveryTimeAndFromTheBinary) {
 TEST_F(RunnerTest, TheDemoCountIsReadBackFromTheStoreInTheNextRun) {
     fs::path file = dir / "prefs.sqlite";
     {
-        InProcessRun run(ParseText("frames 1\nclick Canvas/Welcome/OkButton\nclick Canvas/CountButton\n"
+        InProcessRun run(
+            ParseText(kDemoSetUp + "frames 1\nclick Canvas/Welcome/OkButton\nclick Canvas/CountButton\n"
                                    "click Canvas/CountButton\nexpect prefs.DemoClicks == 2"),
-                         hr::SqliteStore::Open(file));
+            hr::SqliteStore::Open(file));
         ASSERT_TRUE(run.passed) << run.error;
     }
-    InProcessRun run(ParseText("frames 1\nexpect text Canvas/Counter == \"Clicks: 2\""),
+    InProcessRun run(ParseText(kDemoSetUp + "frames 1\nexpect text Canvas/Counter == \"Clicks: 2\""),
                      hr::SqliteStore::Open(file));
     EXPECT_TRUE(run.passed) << run.error;
 }
 
 TEST_F(RunnerTest, AQuitRequestEndsTheRunAndSkipsTheRestOfTheScript) {
-    InProcessRun run(ParseText("frames 1\nclick Canvas/QuitButton\nframes 5\nexpect scene == Nowhere"));
+    InProcessRun run(
+        ParseText(kDemoSetUp + "frames 1\nclick Canvas/QuitButton\nframes 5\nexpect scene == Nowhere"));
     EXPECT_TRUE(run.passed) << run.error;
     EXPECT_TRUE(run.runner.QuitRequested());
     EXPECT_EQ(run.engine.time.frameCount, 1u) << "no frame runs after the quit";
@@ -184,7 +189,7 @@ TEST_F(RunnerTest, AQuitRequestEndsTheRunAndSkipsTheRestOfTheScript) {
 TEST_F(RunnerTest, AFailingScriptStopsWithFileAndLineAndANonZeroExit) {
     fs::path script = dir / "failing.script";
     WriteFile(script, "# scene: Demo\nframes 1\nexpect text Canvas/Counter == \"Clicks: 9\"\nframes 1\n");
-    Result r = Homeroom("run --fresh --script '" + script.string() + "'");
+    Result r = Homeroom("run --fresh " + kDemoContent + "--script '" + script.string() + "'");
     EXPECT_NE(r.exit, 0);
     EXPECT_TRUE(
         Has(r.err, script.string() + ":3: expect text Canvas/Counter == \"Clicks: 9\": it is \"Clicks: 0\""))
@@ -192,13 +197,13 @@ TEST_F(RunnerTest, AFailingScriptStopsWithFileAndLineAndANonZeroExit) {
     EXPECT_TRUE(Has(r.out, "after 1 frames")) << r.out;
 
     WriteFile(script, "frames 1\nclick Canvas/Nowhere\n");
-    r = Homeroom("run --fresh --script '" + script.string() + "'");
+    r = Homeroom("run --fresh " + kDemoContent + "--script '" + script.string() + "'");
     EXPECT_NE(r.exit, 0);
     EXPECT_TRUE(Has(r.err, script.string() + ":2: there is no object 'Canvas/Nowhere'")) << r.err;
 }
 
 TEST_F(RunnerTest, WithoutAScriptTheRunLastsItsSecondsAndPrintsTheLog) {
-    Result r = Homeroom("run --fresh --seconds 1 --date 2027-01-01");
+    Result r = Homeroom("run --fresh " + kDemoContent + "--seconds 1 --date 2027-01-01");
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "run: scene Demo")) << r.out;
     EXPECT_TRUE(Has(r.out, "[frame 0] demo: DemoClicks read back from the store: 0")) << r.out;

@@ -8,17 +8,17 @@
 #include <unistd.h>
 
 #include "engine/core/Assets.h"
+#include "apps/runner/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/Dump.h"
-#include "engine/serial/Script.h"
 #include "engine/store/MemoryStore.h"
 
 namespace {
 
-const std::string kFixture = std::string(HOMEROOM_SOURCE_DIR) + "/tests/engine/serial/fixtures/script";
+const std::string kFixture = std::string(HOMEROOM_SOURCE_DIR) + "/tests/fixtures/script";
 
 // The dump after a short scripted run of the fixture scene.
 std::string RunAndDump(const char* text) {

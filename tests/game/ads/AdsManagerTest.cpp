@@ -4,6 +4,7 @@
 #include "engine/platform/Screen.h"
 #include "game/data/SavedData.h"
 #include "tests/game/ads/AdsTestSupport.h"
+#include "tests/support/TestEngine.h"
 
 namespace game {
 namespace {
@@ -39,7 +40,7 @@ TEST(AdsManagerInit, AFailedInitialisationLoadsNothingAndLaterInterstitialsAreSi
     for (int code : {0, 201, 500}) {
         SCOPED_TRACE(code);
         hr::Log::Reset();
-        hr::Engine engine;
+        hr::test::TestEngine engine;
         hr::AdsSimulator& sim = hr::AdsSimulator::Of(engine);
         sim.SetInitCode(code);
         AdsManager* ads = engine.CreateObject("Ads")->AddComponent<AdsManager>();

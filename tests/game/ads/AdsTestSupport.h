@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AdsSimulator.h"
 #include "game/ads/AdsManager.h"
+#include "tests/support/TestEngine.h"
 
 namespace adstest {
 
@@ -48,7 +49,7 @@ protected:
         return {texts.begin() + static_cast<std::ptrdiff_t>(callMark), texts.end()};
     }
 
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     hr::AdsSimulator& sim = hr::AdsSimulator::Of(engine);
     std::size_t logMark = 0;
     std::size_t callMark = 0;

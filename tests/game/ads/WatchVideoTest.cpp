@@ -125,7 +125,7 @@ TEST_F(WatchVideoTest, ACallbackMayAskForAnotherVideo) {
 
 TEST(WatchVideoWithoutService, ReportsNotWatchedWhenThereIsNoAdsManager) {
     hr::Log::Reset();
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     int notWatched = 0;
     WatchVideo::WatchRewardedVideo([] {}, [&] { ++notWatched; });
     EXPECT_EQ(notWatched, 1);

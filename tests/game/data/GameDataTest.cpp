@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/support/TestEngine.h"
 
 using datatest::Errors;
 using datatest::InstallFixture;
@@ -33,7 +34,7 @@ std::vector<std::string> ModeNames() {
 }
 
 TEST_F(GameDataTest, FirstGameDataByFileNameIsLoadedWithEveryField) {
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     InstallFixture(engine, "modes");
     // 0_Scenes.json comes first but is another type; A_Config.json wins over B_Config.json.
     EXPECT_EQ(GameData::ModesLength(), 3);
@@ -71,7 +72,7 @@ TEST_F(GameDataTest, FirstGameDataByFileNameIsLoadedWithEveryField) {
 }
 
 TEST_F(GameDataTest, LoadedOnceAndKeptForTheRun) {
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     InstallFixture(engine, "modes");
     const GameData* loaded = &GameData::Instance();
     // Content installed later does not replace the configuration already in use.
@@ -103,7 +104,7 @@ TEST_F(GameDataTest, MissingConfigurationIsAnEmptyOneReportedOnce) {
     };
     for (const Case& c : {Case{nullptr, "no content"}, Case{"missing", "no resource of type GameData"}}) {
         SCOPED_TRACE(c.why);
-        hr::Engine engine;
+        hr::test::TestEngine engine;
         if (c.fixture) InstallFixture(engine, c.fixture);
         hr::Log::Reset();
 
@@ -124,13 +125,13 @@ TEST_F(GameDataTest, WithoutAnEngineEmptyAndLoadedOnceOneExists) {
     ASSERT_THAT(Errors(), SizeIs(1));
     EXPECT_THAT(Errors()[0], HasSubstr("no engine"));
 
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     InstallFixture(engine, "modes");
     EXPECT_EQ(GameData::ModesLength(), 3) << "the empty answer without an engine is not kept";
 }
 
 TEST_F(GameDataTest, BadFieldsAreReportedWithFileAndPathAndTheRestIsUsed) {
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     InstallFixture(engine, "bad");
     hr::Log::Reset();
 
@@ -155,7 +156,7 @@ TEST_F(GameDataTest, BadFieldsAreReportedWithFileAndPathAndTheRestIsUsed) {
 }
 
 TEST_F(GameDataTest, ModeByIndexIsCheckedAgainstTheConfiguredModes) {
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     InstallFixture(engine, "modes");
     ASSERT_NE(GameData::Mode(2), nullptr);
     EXPECT_EQ(GameData::Mode(2)->modeName, "Last");
@@ -169,7 +170,7 @@ TEST_F(GameDataTest, ModeByIndexIsCheckedAgainstTheConfiguredModes) {
 
 // The shipped configuration: the gameplay code expects mode 0 with 32 levels and these scene names.
 TEST_F(GameDataTest, ShippedConfigurationLoadsCleanly) {
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     std::vector<hr::LoadIssue> issues;
     auto content = hr::Content::Open(std::filesystem::path(HOMEROOM_SOURCE_DIR) / "content", issues);
     ASSERT_NE(content, nullptr) << hr::FormatIssues(issues);

@@ -7,9 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/store/KeyValueStore.h"
+#include "engine/core/KeyValueStore.h"
 #include "game/data/GameData.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/support/TestEngine.h"
 
 using datatest::Errors;
 using datatest::InstallFixture;
@@ -35,7 +36,7 @@ protected:
     hr::KeyValueStore& Store() { return engine.Store(); }
     const game::GameModeData& Mode(int m) { return GameData::Modes()[static_cast<std::size_t>(m)]; }
 
-    hr::Engine engine;
+    hr::test::TestEngine engine;
 };
 
 TEST_F(SavedDataTest, NewInstallReadsTheDefaults) {

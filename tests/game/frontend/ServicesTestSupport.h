@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/serial/Content.h"
 #include "game/data/GameData.h"
+#include "tests/support/TestEngine.h"
 
 namespace servicestest {
 
@@ -73,7 +74,7 @@ protected:
         return out;
     }
 
-    hr::Engine engine;
+    hr::test::TestEngine engine;
 };
 
 }  // namespace servicestest

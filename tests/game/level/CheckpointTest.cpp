@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/platform/MinimapMarker.h"
+#include "engine/hud/MinimapMarker.h"
 #include "game/level/CheckpointTester.h"
 #include "game/level/LevelFinisher.h"
 #include "tests/game/level/LevelTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/store/KeyValueStore.h"
+#include "engine/core/KeyValueStore.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 using game::GameProgression;

@@ -24,6 +24,7 @@
 #include "game/player/MainCamera.h"
 #include "game/presentation/Fader.h"
 #include "game/presentation/SoundManager.h"
+#include "tests/support/TestEngine.h"
 
 namespace leveltest {
 
@@ -139,7 +140,7 @@ protected:
     }
     bool FollowCameraOn() const { return camera->GetComponent<game::MainCamera>()->Enabled(); }
 
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     game::GameManager* gm = nullptr;
     game::Fader* fader = nullptr;
     hr::GameObject* hud = nullptr;

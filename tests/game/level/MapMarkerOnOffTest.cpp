@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/MinimapMarker.h"
+#include "engine/hud/MinimapMarker.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 using game::MapMarkerOnOff;

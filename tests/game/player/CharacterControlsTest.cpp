@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/store/KeyValueStore.h"
+#include "engine/core/KeyValueStore.h"
 #include "game/player/CharacterControls.h"
 #include "tests/game/player/PlayerTestSupport.h"
 

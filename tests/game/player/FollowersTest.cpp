@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/player/PlayerFollow.h"
 #include "game/player/follow.h"
 #include "tests/game/player/PlayerTestSupport.h"

@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "engine/core/Assets.h"
-#include "engine/platform/Renderer.h"
-#include "engine/store/KeyValueStore.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/player/MyPlayer.h"
 #include "tests/game/player/PlayerTestSupport.h"
 

@@ -3,10 +3,11 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/data/SavedData.h"
 #include "game/player/Player.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
     }
     hr::KeyValueStore& store() { return engine.Store(); }
 
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     hr::Material* dress = nullptr;
     hr::Material* glassesMaterial = nullptr;
     hr::Material* capMaterial = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "game/level/GameManager.h"
+#include "tests/support/TestEngine.h"
 
 namespace playertest {
 
@@ -63,7 +64,7 @@ protected:
         return gm;
     }
 
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     hr::InputSystem& input = hr::InputSystem::Of(engine);
     hr::ScriptInputDriver& script = input.AddDriver<hr::ScriptInputDriver>();
     hr::GameObject* joystick = nullptr;

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/platform/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/presentation/faderContoler.h"
 #include "tests/game/level/LevelTestSupport.h"
 

@@ -1,0 +1,182 @@
+// Scenario scripts: the runner's input language (`homeroom run --script FILE`), also run in-process by
+// tests. ScriptRunner prepares an engine for a headless run (content, store, date, script input, the
+// first scene), steps it frame by frame, and carries out a script's commands between frames.
+//
+// The language (ScriptLanguageHelp() gives the same text for --help):
+//   one command per line; `#` at the start of a word begins a comment; words with spaces are quoted
+//   ("Main Camera"; \" and \\ escape inside quotes). Comment lines before the first command may set
+//   the run up:  # scene: NAME   # content: DIR (relative to the script's folder)   # dt: SECONDS
+//
+//   wait SECONDS            frames of the run's dt until that much real (unscaled) time has passed
+//   frames N                run N frames
+//   click PATH              tap a Button or Toggle; an error if the object is missing, inactive, has
+//                           neither, or the tap would be refused (disabled, not interactable)
+//   axis NAME VALUE         hold a virtual axis at VALUE until changed
+//   button NAME down|up     press or release a virtual button
+//   key CODE|NAME down|up   a key by name (W, 7, Space, LeftShift...) or by number (304)
+//   date YYYY-MM-DD         the device's local date from now on
+//   dump FILE               write the full state as JSON (relative paths: the run's output folder)
+//   expect ...              check the state; a failed check ends the run
+//   ads ...                 advert simulator commands, when the build has one (ScriptCommands)
+//   walk to PATH            steer the player (tagged "Player") with the joystick axes along the
+//                           navigation path to the object, until it arrives (ScriptWalk.cpp)
+//
+// Checks (OP is == != < <= > >= or contains; numbers compare as numbers, equal within a millionth,
+// quoted or other words as strings, true/false/null as themselves):
+//   expect prefs.KEY OP VALUE          a stored value; fails when the key is not stored
+//   expect prefs.KEY exists|missing
+//   expect active|inactive PATH        active in the hierarchy, or not (the object must exist)
+//   expect exists|missing PATH
+//   expect text PATH OP VALUE          the Text component's text
+//   expect scene OP NAME               the loaded scene
+//   expect timeScale OP NUMBER         also expect time.FIELD OP NUMBER for any field of the dump's time
+//   expect log contains|lacks TEXT     any log line so far contains TEXT, or none does
+//   expect field PATH SELECTOR OP VALUE
+//       a value of the object's dump. SELECTOR is TYPE, optionally [i] for the i-th component of that
+//       type, then .name and [index] steps: Transform.position[0], Transform.worldPosition[2],
+//       GameObject.activeInHierarchy, Toggle.isOn, Button.onClick[0].operation, AudioSource.isPlaying,
+//       Text[1].text. A component's first step is looked up in its fields, then its runtime state,
+//       then "enabled".
+//
+// Paths are object names from a root (Canvas/Win/Reward); Name[i] is the i-th of equal names. A
+// failed check or a bad command stops the run with "FILE:LINE: message". Commands before the first
+// wait run after the scene has loaded, before its first frame. A quit request from the game ends the
+// run at the end of that frame (or, between frames, at once); the rest of the script is skipped.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/platform/Clock.h"
+
+namespace hr {
+
+class ScriptInputDriver;
+class ScriptRunner;
+
+const char* ScriptLanguageHelp();
+
+struct ScriptWord {
+    std::string text;  // quotes and escapes removed
+    bool quoted = false;
+};
+
+struct ScriptLine {
+    int number = 0;      // 1-based line in the file
+    std::string source;  // the command as written, without its comment
+    std::vector<ScriptWord> words;
+};
+
+struct Script {
+    std::string file;               // as named, for messages
+    std::string scene;              // "# scene: NAME"
+    std::filesystem::path content;  // "# content: DIR", resolved against the script's folder
+    std::optional<float> dt;        // "# dt: SECONDS"
+    std::vector<ScriptLine> lines;  // commands only
+
+    // Reads and splits a script. False, with "FILE:LINE: message" in `error`, for a file that cannot
+    // be read, an unterminated quote or a bad set-up line.
+    static bool Load(const std::filesystem::path& file, Script& out, std::string& error);
+    static bool Parse(std::string_view text, std::string file, const std::filesystem::path& dir, Script& out,
+                      std::string& error);
+};
+
+// A command word's handler gets the runner and the words after the command name. It returns false
+// with `error` set (the runner adds FILE:LINE).
+struct ScriptCall {
+    ScriptRunner& runner;
+    const std::vector<ScriptWord>& args;
+};
+using ScriptCommand = std::function<bool(ScriptCall& call, std::string& error)>;
+
+// Command words other modules add (the advert simulator's `ads`): registered once, at start-up.
+class ScriptCommands {
+public:
+    // False (and logged) when the word is built in or already taken.
+    static bool Register(std::string name, ScriptCommand handler);
+    static const ScriptCommand* Find(std::string_view name);
+};
+
+// A static registration object adds a command when the program starts.
+struct ScriptCommandRegistration {
+    ScriptCommandRegistration(const char* name, ScriptCommand handler) {
+        ScriptCommands::Register(name, std::move(handler));
+    }
+};
+
+struct RunOptions {
+    std::filesystem::path content;         // the content folder
+    std::string scene;                     // empty: the content's start scene
+    std::unique_ptr<KeyValueStore> store;  // null: a fresh in-memory store
+    std::string storeReport;               // what opening the store reported (set aside as damaged)
+    float dt = 1.0f / 60.0f;               // real seconds per frame, > 0
+    std::optional<double> maxSeconds;      // no frame runs past this much real time
+    std::optional<LocalDate> date;         // the device's date; the real local date when unset
+    std::ostream* echo = nullptr;          // log lines are printed here as they are written
+    std::filesystem::path outputDir;       // relative `dump` paths start here (empty: current folder)
+};
+
+// The content folder when none is named: $HOMEROOM_CONTENT, else the repository's content/.
+std::filesystem::path DefaultContentDir();
+
+// Puts the run's store into `options`: a fresh in-memory one when `fresh`, else the durable store at
+// `file` (the default location when empty), with what opening it reported (a damaged store set aside)
+// in options.storeReport. `description` names the store for messages. False with `error`.
+bool OpenRunStore(bool fresh, const std::string& file, RunOptions& options, std::string& description,
+                  std::string& error);
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(Engine& engine);
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Prepares the engine: a clean log, the store, the date, script input, the content with its assets,
+    // and the scene loaded. False with `error` (every content problem, with file and JSON path).
+    bool Start(RunOptions options, std::string& error);
+
+    // Carries out the commands in order until the last one, a quit request or a failure. False with
+    // Error() = "FILE:LINE: message".
+    bool Run(const Script& script);
+
+    // One frame of dt, unless the run has ended.
+    void Step();
+    // Frames of dt until `seconds` of real time have passed; false when the run ended first.
+    bool RunSeconds(double seconds);
+    bool RunFrames(std::uint64_t frames);
+
+    // The game asked to quit; no frame runs after that.
+    bool QuitRequested() const;
+    // The next frame would run past RunOptions::maxSeconds.
+    bool LimitReached() const;
+    bool Ended() const { return QuitRequested() || LimitReached(); }
+    const std::string& Error() const { return error_; }
+
+    Engine& engine() const { return engine_; }
+    float Dt() const { return options_.dt; }
+    const RunOptions& Options() const { return options_; }
+    ScriptInputDriver& Input() const { return *input_; }
+    std::filesystem::path OutputPath(std::string_view file) const;
+    // Prints the log lines written since the last call (those shown) to the echo stream.
+    void EchoLog();
+
+private:
+    bool RunLine(const ScriptLine& line, std::string& error);
+
+    Engine& engine_;
+    RunOptions options_;
+    ScriptInputDriver* input_ = nullptr;  // owned by the engine's InputSystem
+    std::size_t echoed_ = 0;
+    std::string error_;
+};
+
+}  // namespace hr
