@@ -22,8 +22,10 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StorePath.h"
+#include "engine/render/CameraScreen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPointer.h"
 
 namespace hr {
 
@@ -47,6 +49,8 @@ Commands:
   key CODE|NAME down|up    a key by name (W, 7, Space, LeftShift) or number (304)
   date YYYY-MM-DD          the device's local date from now on
   dump FILE                write the full state as JSON
+  screenshot FILE          write the screen as a PNG (only where there is a screen: the window)
+  tap X Y                  tap the UI at screen pixel X, Y from the bottom-left (CameraScreen's size)
   ads ...                  advert simulator (init CODE, KIND ready|none, outcome earn|close|fail)
   walk to PATH             steer the object tagged "Player" with the joystick axes along the
                            navigation path to the object; an error if there is none or it never arrives
@@ -65,7 +69,8 @@ A failed expect or a bad command stops the run with FILE:LINE: message and a non
 
 const std::set<std::string, std::less<>>& BuiltinNames() {
     static const std::set<std::string, std::less<>> kNames = {"wait", "frames", "click", "axis",  "button",
-                                                              "key",  "date",   "dump",  "expect"};
+                                                              "key",  "date",   "dump",  "expect",
+                                                              "screenshot", "tap"};
     return kNames;
 }
 
@@ -272,6 +277,32 @@ bool CommandDump(ScriptCall& call, std::string& error) {
     return WriteDump(call.runner.engine(), call.runner.OutputPath(call.args[0].text), error);
 }
 
+bool CommandScreenshot(ScriptCall& call, std::string& error) {
+    if (!Usage(call, 1, "screenshot FILE", error)) return false;
+    std::filesystem::path file = call.runner.OutputPath(call.args[0].text);
+    if (!call.runner.Options().screenshot) {
+        Log::Info("screenshot " + file.string() + ": a headless run has no screen; nothing written");
+        return true;
+    }
+    return call.runner.Options().screenshot(file, error);
+}
+
+bool CommandTap(ScriptCall& call, std::string& error) {
+    if (!Usage(call, 2, "tap X Y", error)) return false;
+    double x = 0, y = 0;
+    if (!ParseDouble(call.args[0].text, x) || !ParseDouble(call.args[1].text, y) || !std::isfinite(x) ||
+        !std::isfinite(y)) {
+        error = "expected a screen point in pixels: tap X Y";
+        return false;
+    }
+    Engine& engine = call.runner.engine();
+    glm::vec2 screen = CameraScreen::Size(engine), point{static_cast<float>(x), static_cast<float>(y)};
+    UiPointer pointer;
+    if (!pointer.Press(engine, screen, point)) Log::Info("tap " + call.args[0].text + " " + call.args[1].text + ": no UI there");
+    pointer.Release(engine, screen, point);
+    return true;
+}
+
 bool CommandExpect(ScriptCall& call, std::string& error) {
     return RunExpect(call.runner, call.args, error);
 }
@@ -280,7 +311,8 @@ const ScriptCommand* Builtin(std::string_view name) {
     static const std::map<std::string, ScriptCommand, std::less<>> kBuiltins = {
         {"wait", CommandWait}, {"frames", CommandFrames}, {"click", CommandClick},
         {"axis", CommandAxis}, {"button", CommandButton}, {"key", CommandKey},
-        {"date", CommandDate}, {"dump", CommandDump},     {"expect", CommandExpect}};
+        {"date", CommandDate}, {"dump", CommandDump},     {"expect", CommandExpect},
+        {"screenshot", CommandScreenshot}, {"tap", CommandTap}};
     auto it = kBuiltins.find(name);
     return it == kBuiltins.end() ? nullptr : &it->second;
 }

@@ -16,6 +16,10 @@
 //   key CODE|NAME down|up   a key by name (W, 7, Space, LeftShift...) or by number (304)
 //   date YYYY-MM-DD         the device's local date from now on
 //   dump FILE               write the full state as JSON (relative paths: the run's output folder)
+//   screenshot FILE         write the screen as a PNG where there is one (RunOptions::screenshot, set by
+//                           the window); a headless run logs that it has no screen and goes on
+//   tap X Y                 a finger down and up at screen pixel X, Y (from the bottom-left corner, on
+//                           CameraScreen's size), as UiPointer works it
 //   expect ...              check the state; a failed check ends the run
 //   ads ...                 advert simulator commands, when the build has one (ScriptCommands)
 //   walk to PATH            steer the player (tagged "Player") with the joystick axes along the
@@ -123,6 +127,8 @@ struct RunOptions {
     std::optional<LocalDate> date;         // the device's date; the real local date when unset
     std::ostream* echo = nullptr;          // log lines are printed here as they are written
     std::filesystem::path outputDir;       // relative `dump` paths start here (empty: current folder)
+    // Writes the screen to a PNG for `screenshot`; false with the error. None in a headless run.
+    std::function<bool(const std::filesystem::path& file, std::string& error)> screenshot;
 };
 
 // The content folder when none is named: $HOMEROOM_CONTENT, else the repository's content/.

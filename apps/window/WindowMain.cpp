@@ -1,16 +1,17 @@
-// homeroom-window: the game in a desktop window. The engine runs in real time (each frame steps by the
-// measured frame time, at most 0.1 s) and Dear ImGui panels show it: the canvases as widgets to play the
-// front end with the mouse, a top-down world view, an inspector and the log. The keyboard and mouse feed
-// the virtual input (KeyboardMouseDriver). Set-up is the runner's (ScriptRunner::Start), so a scene
-// starts exactly as `homeroom run` starts it. `--screenshot FILE --frames N` writes the window as a PNG
-// after N frames and exits, for checking the window without a person.
+// homeroom-window: the game in a desktop window shaped like a phone. The engine runs in real time (each
+// frame steps by the measured frame time, at most 0.1 s) and GlRenderer draws it: the 3D view through
+// the rendering camera with the canvases over it, in a landscape 16:9 screen (`--portrait` turns it).
+// The mouse is the finger (UiPointer: taps, slider and scroll drags, the joystick) and the keyboard
+// feeds the virtual input (KeyboardMouseDriver). F1 shows the debug panels (widget list, top-down
+// world view, inspector, log). Set-up is the runner's (ScriptRunner::Start), so a scene starts exactly
+// as `homeroom run` starts it; `--script FILE` plays a script first, and its `screenshot FILE` writes
+// the screen. `--screenshot FILE --frames N` writes the screen as a PNG after N frames and exits.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/render/CameraScreen.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/UiPointer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/store/MemoryStore.h"
@@ -48,12 +52,24 @@ constexpr int kUsage = 2;
 constexpr float kMaxFrame = 0.1f;  // longest step: a stall (a drag of the window, a breakpoint) is not a leap
 
 struct WindowArgs {
-    std::string content, scene, store, date, screenshot;
-    bool fresh = false;
+    std::string content, scene, store, date, screenshot, script;
+    bool fresh = false, portrait = false;
     std::optional<double> dt;
     std::optional<std::uint64_t> frames;
-    int width = 1280, height = 800;
+    std::optional<int> width, height;  // the game screen; the window adds the phone's frame
 };
+
+constexpr int kBezel = 24;  // pixels of phone frame around the screen
+
+// The phone's screen inside a `drawable` window: the largest rectangle of the screen's shape that
+// leaves the frame around it, centred (x, y from the bottom-left, width, height).
+glm::ivec4 ScreenViewport(glm::ivec2 drawable, glm::ivec2 screen) {
+    glm::vec2 room = glm::max(glm::vec2(drawable - 2 * kBezel), glm::vec2(1.0f));
+    float scale = std::min(room.x / float(screen.x), room.y / float(screen.y));
+    glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(screen) * scale), glm::ivec2(1));
+    glm::ivec2 at = (drawable - size) / 2;
+    return {at.x, at.y, size.x, size.y};
+}
 
 // The runner's options from the command line; false (with the message printed) when they are wrong.
 bool MakeRunOptions(const WindowArgs& args, hr::RunOptions& options, int& code) {
@@ -77,23 +93,35 @@ bool MakeRunOptions(const WindowArgs& args, hr::RunOptions& options, int& code) 
     return true;
 }
 
-// The framebuffer as a PNG (rows turned the right way up); false when it cannot be written.
-bool WriteScreenshot(const std::string& file, int width, int height) {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<unsigned char> flipped(pixels.size());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row), row,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(y * row));
-    for (std::size_t i = 3; i < flipped.size(); i += 4)
-        flipped[i] = 255;  // the window is opaque
-    std::error_code ec;
-    fs::path parent = fs::path(file).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    return stbi_write_png(file.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+// The screen as the player sees it, as a PNG.
+bool Screenshot(hr::GlRenderer& renderer, glm::ivec4 viewport, const std::string& file, std::string& error) {
+    return hr::WritePng(file, viewport.z, viewport.w, renderer.ReadPixels(viewport), error);
+}
+
+// The mouse as a finger on the game's screen: a point in the screen's pixels from its bottom-left corner.
+struct Finger {
+    hr::UiPointer pointer;
+    glm::ivec4 viewport{0};
+    glm::vec2 pixelRatio{1.0f};  // drawable pixels per window point
+    int drawableHeight = 0;
+
+    glm::vec2 ToScreen(int x, int y) const {
+        glm::vec2 p = glm::vec2(float(x), float(y)) * pixelRatio;
+        return {p.x - float(viewport.x), float(drawableHeight) - p.y - float(viewport.y)};
+    }
+    bool Inside(glm::vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < viewport.z && p.y < viewport.w; }
+    glm::vec2 Size() const { return {float(viewport.z), float(viewport.w)}; }
+};
+
+void RouteMouse(const SDL_Event& e, Finger& finger, hr::Engine& engine, bool panelsWantMouse) {
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !panelsWantMouse) {
+        glm::vec2 p = finger.ToScreen(e.button.x, e.button.y);
+        if (finger.Inside(p)) finger.pointer.Press(engine, finger.Size(), p);
+    } else if (e.type == SDL_MOUSEMOTION && finger.pointer.IsDown()) {
+        finger.pointer.Move(engine, finger.Size(), finger.ToScreen(e.motion.x, e.motion.y));
+    } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+        finger.pointer.Release(engine, finger.Size(), finger.ToScreen(e.button.x, e.button.y));
+    }
 }
 
 // Keyboard and mouse events for the game; the panels get every event through ImGui first.
@@ -130,45 +158,11 @@ void LoadFonts(PanelState& state) {
     state.largeFont = io.Fonts->AddFontFromFileTTF(face, 26.0f);
 }
 
-int RunWindow(const WindowArgs& args) {
-    hr::RunOptions options;
-    int code = 0;
-    if (!MakeRunOptions(args, options, code)) return code;
-    options.echo = &std::cout;
-    if (args.dt) options.dt = static_cast<float>(*args.dt);
-
-    hr::Engine engine;
-    hr::Application::Of(engine).SetPlatformName("desktop");
-    hr::ScriptRunner runner(engine);
-    std::string error;
-    if (!runner.Start(std::move(options), error)) {
-        std::cerr << error << (error.empty() || error.back() != '\n' ? "\n" : "");
-        return kFailed;
-    }
+// The window's frames until it is closed, the game quits or --frames have run.
+template <class LayOut, class DrawPhone>
+int Loop(const WindowArgs& args, SDL_Window* window, hr::GlRenderer& renderer, hr::Engine& engine,
+         hr::ScriptRunner& runner, Finger& finger, LayOut& layOut, DrawPhone& drawPhone, bool vsync) {
     auto& driver = hr::InputSystem::Of(engine).AddDriver<KeyboardMouseDriver>();
-
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-        std::cerr << "cannot start SDL: " << SDL_GetError() << "\n";
-        return kFailed;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    std::string title = "Homeroom — " + engine.SceneName();
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, args.width,
-                         args.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!gl) {
-        std::cerr << "cannot open an OpenGL 3 window: " << SDL_GetError() << "\n";
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return kFailed;
-    }
-    SDL_GL_MakeCurrent(window, gl);
-    const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
-
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -176,12 +170,13 @@ int RunWindow(const WindowArgs& args) {
     ImGui::StyleColorsDark();
     PanelState state;
     LoadFonts(state);
-    ImGui_ImplSDL2_InitForOpenGL(window, gl);
-    ImGui_ImplOpenGL3_Init("#version 130");
+    ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
 
     int result = 0;
-    bool running = true;
+    bool running = !runner.QuitRequested(), debug = false;
     std::uint64_t windowFrames = 0;
+    std::string title;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     while (running) {
@@ -191,7 +186,10 @@ int RunWindow(const WindowArgs& args) {
             if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
                                        e.window.windowID == SDL_GetWindowID(window)))
                 running = false;
-            Route(e, driver, io.WantTextInput);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) debug = !debug;
+            layOut();
+            RouteMouse(e, finger, engine, debug && io.WantCaptureMouse);
+            Route(e, driver, debug && io.WantTextInput);
         }
 
         Uint64 now = SDL_GetPerformanceCounter();
@@ -200,22 +198,25 @@ int RunWindow(const WindowArgs& args) {
         if (measured > 0.0f)
             state.fps = state.fps == 0.0f ? 1.0f / measured : state.fps * 0.95f + 0.05f / measured;
         float dt = args.dt ? static_cast<float>(*args.dt) : std::clamp(measured, 1e-4f, kMaxFrame);
+        glm::ivec2 drawable = layOut();
         if (!state.paused || state.stepOnce) {
             engine.Step(state.paused ? 1.0f / 60.0f : dt);
             state.stepOnce = false;
             runner.EchoLog();
         }
         if (runner.QuitRequested()) running = false;
-        std::string sceneTitle = "Homeroom — " + engine.SceneName();
+        std::string sceneTitle = "Homeroom — " + engine.SceneName() + (debug ? "" : "   (F1: debug panels)");
         if (sceneTitle != title) SDL_SetWindowTitle(window, (title = sceneTitle).c_str());
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        DrawGamePanel(engine, state);
-        DrawWorldPanel(engine, state);
-        DrawInspectorPanel(engine, state);
-        DrawLogPanel(state);
+        if (debug) {
+            DrawGamePanel(engine, state);
+            DrawWorldPanel(engine, state);
+            DrawInspectorPanel(engine, state);
+            DrawLogPanel(state);
+        }
         ImGui::Render();
 
         // Widget operations run between frames, the way a script's `click` does.
@@ -225,19 +226,19 @@ int RunWindow(const WindowArgs& args) {
             action();
         runner.EchoLog();
 
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(window, &width, &height);
-        glViewport(0, 0, width, height);
-        glClearColor(0.08f, 0.08f, 0.1f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        drawPhone(drawable);
+        glViewport(0, 0, drawable.x, drawable.y);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         ++windowFrames;
         if (args.frames && windowFrames >= *args.frames) {
             if (!args.screenshot.empty()) {
-                if (WriteScreenshot(args.screenshot, width, height)) {
-                    std::cout << "screenshot: " << args.screenshot << " (" << width << "x" << height << ")\n";
+                drawPhone(drawable);  // the screen alone, without the panels
+                std::string error;
+                if (Screenshot(renderer, finger.viewport, args.screenshot, error)) {
+                    std::cout << "screenshot: " << args.screenshot << " (" << finger.viewport.z << "x"
+                              << finger.viewport.w << ")\n";
                 } else {
-                    std::cerr << "cannot write the screenshot " << args.screenshot << "\n";
+                    std::cerr << error << "\n";
                     result = kFailed;
                 }
             }
@@ -252,10 +253,106 @@ int RunWindow(const WindowArgs& args) {
     }
     std::cout << fmt::format("window: closed after {} frames, {:.3f} s of real time, scene {}\n",
                              engine.time.frameCount, engine.time.realtime, engine.SceneName());
-
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
+    return result;
+}
+
+int RunWindow(const WindowArgs& args) {
+    hr::RunOptions options;
+    int code = 0;
+    if (!MakeRunOptions(args, options, code)) return code;
+    options.echo = &std::cout;
+    if (args.dt) options.dt = static_cast<float>(*args.dt);
+    hr::Script script;
+    std::string error;
+    if (!args.script.empty() && !hr::Script::Load(args.script, script, error)) {
+        std::cerr << error << "\n";
+        return kUsage;
+    }
+    if (!script.scene.empty() && options.scene.empty()) options.scene = script.scene;
+    if (script.dt && !args.dt) options.dt = *script.dt;
+
+    const glm::ivec2 screen{args.width.value_or(args.portrait ? 540 : 1280),
+                            args.height.value_or(args.portrait ? 960 : 720)};
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        std::cerr << "cannot start SDL: " << SDL_GetError() << "\n";
+        return kFailed;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    std::string title = "Homeroom";
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          screen.x + 2 * kBezel, screen.y + 2 * kBezel,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!gl) {
+        std::cerr << "cannot open an OpenGL 3.3 window: " << SDL_GetError() << "\n";
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return kFailed;
+    }
+    SDL_GL_MakeCurrent(window, gl);
+    const bool vsync = !args.frames && SDL_GL_SetSwapInterval(1) == 0;
+    int result = 0;
+    {
+        hr::GlRenderer renderer;
+        if (!renderer.Init(error)) {
+            std::cerr << "cannot draw with this OpenGL: " << error << "\n";
+            SDL_GL_DeleteContext(gl);
+            SDL_DestroyWindow(window);
+            SDL_Quit();
+            return kFailed;
+        }
+        hr::Engine engine;
+        hr::Application::Of(engine).SetPlatformName("desktop");
+        Finger finger;
+        auto layOut = [&] {
+            int w = 0, h = 0, pw = 0, ph = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            SDL_GetWindowSize(window, &pw, &ph);
+            finger.viewport = ScreenViewport({w, h}, screen);
+            finger.drawableHeight = h;
+            finger.pixelRatio = {pw > 0 ? float(w) / float(pw) : 1.0f, ph > 0 ? float(h) / float(ph) : 1.0f};
+            hr::CameraScreen::Of(engine).SetSize(finger.viewport.z, finger.viewport.w);
+            return glm::ivec2(w, h);
+        };
+        // The phone: a dark body round the screen; the screen drawn by the renderer.
+        auto drawPhone = [&](glm::ivec2 drawable) {
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, drawable.x, drawable.y);
+            glClearColor(0.06f, 0.06f, 0.07f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glm::ivec4 v = finger.viewport;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(v.x - kBezel / 2, v.y - kBezel / 2, v.z + kBezel, v.w + kBezel);
+            glClearColor(0.16f, 0.16f, 0.18f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            renderer.Draw(engine, v, finger.pointer.Pressed());
+        };
+        options.screenshot = [&](const std::filesystem::path& file, std::string& err) {
+            drawPhone(layOut());
+            if (!Screenshot(renderer, finger.viewport, file.string(), err)) return false;
+            std::cout << "screenshot: " << file.string() << " (" << finger.viewport.z << "x" << finger.viewport.w
+                      << ")\n";
+            return true;
+        };
+        layOut();
+        hr::ScriptRunner runner(engine);
+        if (!runner.Start(std::move(options), error)) {
+            std::cerr << error << (error.empty() || error.back() != '\n' ? "\n" : "");
+            result = kFailed;
+        } else if (!args.script.empty() && !runner.Run(script)) {
+            runner.EchoLog();
+            std::cerr << runner.Error() << "\n";
+            result = kFailed;
+        }
+        if (result == 0) result = Loop(args, window, renderer, engine, runner, finger, layOut, drawPhone, vsync);
+    }
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -268,7 +365,7 @@ int main(int argc, char** argv) {
     hr::Log::SetEcho(false);  // log lines are printed stamped with their frame, as the runner does
     if (auto cache = hr::DefaultCacheDir(); !cache.empty())
         hr::NavMeshWorld::defaultCacheDir = cache / "navmesh";
-    CLI::App app{"homeroom-window: the game in a desktop window, with a world view, inspector and log."};
+    CLI::App app{"homeroom-window: the game in a phone-shaped desktop window; F1 shows the debug panels."};
     WindowArgs args;
     app.add_option("--content", args.content,
                    "Content folder (default: $HOMEROOM_CONTENT, else the repository's)");
@@ -281,8 +378,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1e-4, 1.0));
     app.add_option("--frames", args.frames, "Close after this many frames");
     app.add_option("--screenshot", args.screenshot, "With --frames: write the last frame to this PNG file");
-    app.add_option("--width", args.width, "Window width in pixels")->check(CLI::Range(320, 8192));
-    app.add_option("--height", args.height, "Window height in pixels")->check(CLI::Range(240, 8192));
+    app.add_option("--script", args.script, "Play this script first (its screenshot command writes the screen)");
+    app.add_flag("--portrait", args.portrait, "A portrait phone (9:16) instead of a landscape one");
+    app.add_option("--width", args.width, "Game screen width in pixels (default 1280, portrait 540)")
+        ->check(CLI::Range(160, 8192));
+    app.add_option("--height", args.height, "Game screen height in pixels (default 720, portrait 960)")
+        ->check(CLI::Range(160, 8192));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -135,7 +136,7 @@ bool CatchesTaps(const GameObject& object) {
         if (image->IsActiveAndEnabled() && image->raycastTarget) return true;
     for (const Text* text : object.GetComponents<Text>())
         if (text->IsActiveAndEnabled() && text->raycastTarget) return true;
-    return LiveComponent<Selectable>(object) || LiveComponent<ScrollRect>(object);
+    return LiveComponent<Selectable>(object) || LiveComponent<ScrollRect>(object) || LiveComponent<Joystick>(object);
 }
 
 }  // namespace

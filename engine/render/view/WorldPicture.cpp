@@ -1,0 +1,268 @@
+#include "engine/render/view/WorldPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/vehicle/VehicleController.h"
+
+namespace hr {
+namespace {
+
+constexpr glm::vec4 kSkin{0.93f, 0.76f, 0.62f, 1.0f};
+constexpr glm::vec4 kMarker{0.12f, 0.12f, 0.16f, 1.0f};
+constexpr glm::vec4 kGlass{0.55f, 0.68f, 0.78f, 1.0f};
+constexpr glm::vec4 kTyre{0.1f, 0.1f, 0.1f, 1.0f};
+constexpr float kTriggerAlpha = 0.18f;
+
+glm::mat4 Place(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+}
+
+template <class T>
+const T* Live(const GameObject& object) {
+    for (const T* c : object.GetComponents<T>())
+        if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+class Painter {
+public:
+    explicit Painter(WorldPicture& picture) : picture_(picture) {}
+
+    void Add(ShapeKind kind, const glm::mat4& model, glm::vec4 color, const GameObject& object) {
+        (color.a < 1.0f ? seeThrough_ : picture_.shapes).push_back({kind, model, color, &object});
+    }
+    // A capsule of diameter 1 and height 2 along y, in `model`'s frame.
+    void AddCapsule(const glm::mat4& model, glm::vec4 color, const GameObject& object) {
+        Add(ShapeKind::Cylinder, model, color, object);
+        Add(ShapeKind::Sphere, model * glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}), color, object);
+        Add(ShapeKind::Sphere, model * glm::translate(glm::mat4(1.0f), {0, -0.5f, 0}), color, object);
+    }
+    // Ends the picture: see-through shapes after the opaque ones.
+    void Finish() { picture_.shapes.insert(picture_.shapes.end(), seeThrough_.begin(), seeThrough_.end()); }
+
+    void Walk(const GameObject& object, bool insideCharacter) {
+        if (!object.ActiveInHierarchy()) return;
+        bool character = false;
+        if (const MeshRenderer* mesh = Live<MeshRenderer>(object)) DrawMesh(object, *mesh);
+        if (Live<VehicleController>(object) && !Live<MeshRenderer>(object)) {
+            DrawCar(object);
+        } else if (IsCharacter(object, insideCharacter)) {
+            DrawCharacter(object);
+            character = true;
+        } else if (!Live<MeshRenderer>(object)) {
+            for (const Collider* collider : object.GetComponents<Collider>())
+                if (collider->IsActiveAndEnabled()) DrawCollider(object, *collider);
+        }
+        for (const GameObject* child : object.Children()) Walk(*child, insideCharacter || character);
+    }
+
+private:
+    static bool IsCharacter(const GameObject& object, bool insideCharacter) {
+        if (Live<CharacterController>(object) || Live<NavMeshAgent>(object)) return true;
+        return !insideCharacter && Live<SkinnedMeshRenderer>(object);
+    }
+
+    void DrawMesh(const GameObject& object, const MeshRenderer& mesh) {
+        glm::mat4 model = object.transform().LocalToWorld() * glm::translate(glm::mat4(1.0f), mesh.center) *
+                          glm::scale(glm::mat4(1.0f), mesh.size);
+        glm::vec4 color = MaterialColor(mesh.material, ColorFromName(object.Name()));
+        switch (mesh.primitive) {
+            case PrimitiveType::Sphere: Add(ShapeKind::Sphere, model, color, object); break;
+            case PrimitiveType::Capsule: AddCapsule(model, color, object); break;
+            case PrimitiveType::Plane:
+                Add(ShapeKind::Plane, model * glm::scale(glm::mat4(1.0f), {10, 1, 10}), color, object);
+                break;
+            case PrimitiveType::Cylinder:
+                Add(ShapeKind::Cylinder, model * glm::scale(glm::mat4(1.0f), {1, 2, 1}), color, object);
+                break;
+            case PrimitiveType::Cube:
+            default: Add(ShapeKind::Box, model, color, object); break;
+        }
+    }
+
+    // Placed as the physics world places it: absolute lossy scale, spheres by the largest axis,
+    // capsules by their own axis along and the larger other axis across.
+    void DrawCollider(const GameObject& object, const Collider& collider) {
+        const Transform& xf = object.transform();
+        const glm::quat rotation = xf.Rotation();
+        const glm::vec3 signedScale = xf.LossyScale(), scale = glm::abs(signedScale);
+        const ColliderShape shape = collider.Shape();
+        const glm::vec3 centre = xf.Position() + rotation * (shape.center * signedScale);
+        glm::vec4 color = ColorFromName(object.Name());
+        if (collider.isTrigger) color.a = kTriggerAlpha;
+        switch (shape.kind) {
+            case ColliderShape::Kind::Box:
+                Add(ShapeKind::Box, Place(centre, rotation, glm::abs(shape.size) * scale), color, object);
+                break;
+            case ColliderShape::Kind::Sphere: {
+                float d = 2.0f * std::abs(shape.radius) * std::max({scale.x, scale.y, scale.z});
+                Add(ShapeKind::Sphere, Place(centre, rotation, glm::vec3(d)), color, object);
+                break;
+            }
+            case ColliderShape::Kind::Capsule: {
+                int axis = shape.direction >= 0 && shape.direction <= 2 ? shape.direction : 1;
+                float radius = std::abs(shape.radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+                float length = std::max(std::abs(shape.height) * scale[axis] - 2.0f * radius, 0.0f);
+                // The unit capsule runs along y: turn it onto the collider's axis.
+                glm::quat onAxis(1, 0, 0, 0);
+                if (axis == 0) onAxis = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+                if (axis == 2) onAxis = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+                glm::mat4 frame = Place(centre, rotation * onAxis, glm::vec3(1.0f));
+                Add(ShapeKind::Cylinder, frame * glm::scale(glm::mat4(1.0f), {2 * radius, length, 2 * radius}), color,
+                    object);
+                for (float end : {-0.5f, 0.5f})
+                    Add(ShapeKind::Sphere, frame * Place({0, end * length, 0}, {1, 0, 0, 0}, glm::vec3(2 * radius)),
+                        color, object);
+                break;
+            }
+        }
+    }
+
+    // A standing figure: body, head, and a dark marker on the face so the player sees where it looks.
+    void DrawCharacter(const GameObject& object) {
+        const Transform& xf = object.transform();
+        glm::vec3 scale = glm::abs(xf.LossyScale());
+        glm::vec3 feet = xf.Position();
+        float height = 1.8f * scale.y, radius = 0.3f * std::max(scale.x, scale.z);
+        if (const CharacterController* cc = Live<CharacterController>(object)) {
+            height = std::abs(cc->height) * scale.y;
+            radius = std::abs(cc->radius) * std::max(scale.x, scale.z);
+            feet = xf.Position() + xf.Rotation() * (cc->center * xf.LossyScale()) - glm::vec3(0, height * 0.5f, 0);
+        } else if (const NavMeshAgent* agent = Live<NavMeshAgent>(object)) {
+            height = agent->height;
+            radius = agent->radius;
+            feet = xf.Position() - glm::vec3(0, agent->baseOffset, 0);
+        }
+        height = std::max(height, 0.1f);
+        radius = std::clamp(radius, 0.05f, height * 0.3f);
+        glm::vec3 forward = xf.Forward();
+        forward.y = 0.0f;
+        float yaw = glm::length(forward) > 1e-4f ? std::atan2(forward.x, forward.z) : 0.0f;
+        glm::quat facing = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
+
+        const SkinnedMeshRenderer* body = object.GetComponentInChildren<SkinnedMeshRenderer>();
+        glm::vec4 color = MaterialColor(body ? body->material : nullptr, ColorFromName(object.Name()));
+        float bodyHeight = height * 0.76f, bodyRadius = radius * 0.9f;
+        // The unit capsule is 2 high with caps of radius 0.5: scale it to the body's size.
+        float along = std::max(bodyHeight - 2.0f * bodyRadius, 0.0f);
+        glm::mat4 frame = Place(feet + glm::vec3(0, bodyHeight * 0.5f, 0), facing, glm::vec3(1.0f));
+        Add(ShapeKind::Cylinder, frame * glm::scale(glm::mat4(1.0f), {2 * bodyRadius, along, 2 * bodyRadius}), color,
+            object);
+        for (float end : {-0.5f, 0.5f})
+            Add(ShapeKind::Sphere, frame * Place({0, end * along, 0}, {1, 0, 0, 0}, glm::vec3(2 * bodyRadius)), color,
+                object);
+        float head = height * 0.22f;
+        glm::vec3 headCentre = feet + glm::vec3(0, height - head * 0.5f, 0);
+        Add(ShapeKind::Sphere, Place(headCentre, facing, glm::vec3(head)), kSkin, object);
+        Add(ShapeKind::Box,
+            Place(headCentre + facing * glm::vec3(0, head * 0.05f, head * 0.42f), facing,
+                  glm::vec3(head * 0.55f, head * 0.18f, head * 0.25f)),
+            kMarker, object);
+    }
+
+    // A car: body, cabin and four wheels, fitted to its box collider when it has one.
+    void DrawCar(const GameObject& object) {
+        glm::vec3 center{0, 0.75f, 0}, size{1.8f, 1.5f, 4.2f};
+        for (const Collider* c : object.GetComponents<Collider>()) {
+            ColliderShape shape = c->Shape();
+            if (!c->isTrigger && shape.kind == ColliderShape::Kind::Box) {
+                center = shape.center;
+                size = glm::abs(shape.size);
+                break;
+            }
+        }
+        const glm::mat4 toWorld = object.transform().LocalToWorld();
+        glm::vec4 paint = ColorFromName(object.Name());
+        auto box = [&](glm::vec3 c, glm::vec3 s, glm::vec4 color) {
+            Add(ShapeKind::Box, toWorld * Place(c, {1, 0, 0, 0}, s), color, object);
+        };
+        float bottom = center.y - size.y * 0.5f, wheel = std::min(size.y * 0.42f, size.z * 0.22f);
+        box(center + glm::vec3(0, -size.y * 0.5f + wheel * 0.5f + size.y * 0.22f, 0),
+            {size.x, size.y * 0.44f, size.z}, paint);
+        box(center + glm::vec3(0, size.y * 0.22f, -size.z * 0.06f), {size.x * 0.86f, size.y * 0.42f, size.z * 0.52f},
+            kGlass);
+        glm::quat sideways = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+        for (float x : {-0.5f, 0.5f})
+            for (float z : {-0.32f, 0.32f}) {
+                glm::vec3 at{center.x + x * (size.x - wheel * 0.35f), bottom + wheel * 0.5f, center.z + z * size.z};
+                Add(ShapeKind::Cylinder, toWorld * Place(at, sideways, {wheel, wheel * 0.35f, wheel}), kTyre, object);
+            }
+    }
+
+    WorldPicture& picture_;
+    std::vector<WorldShape> seeThrough_;
+};
+
+}  // namespace
+
+glm::vec4 ColorFromName(std::string_view name) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    float hue = static_cast<float>(h % 360u) / 60.0f;
+    float saturation = 0.35f + 0.25f * static_cast<float>((h >> 9) % 100u) / 100.0f;
+    float value = 0.65f + 0.25f * static_cast<float>((h >> 17) % 100u) / 100.0f;
+    float chroma = value * saturation;
+    float x = chroma * (1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f));
+    glm::vec3 rgb = hue < 1 ? glm::vec3(chroma, x, 0)
+                    : hue < 2 ? glm::vec3(x, chroma, 0)
+                    : hue < 3 ? glm::vec3(0, chroma, x)
+                    : hue < 4 ? glm::vec3(0, x, chroma)
+                    : hue < 5 ? glm::vec3(x, 0, chroma)
+                              : glm::vec3(chroma, 0, x);
+    return {rgb + glm::vec3(value - chroma), 1.0f};
+}
+
+glm::vec4 MaterialColor(const Material* material, glm::vec4 fallback) {
+    if (!material) return fallback;
+    auto it = material->properties.find("_Color");
+    if (it != material->properties.end())
+        if (const glm::vec4* c = std::get_if<glm::vec4>(&it->second)) return *c;
+    return ColorFromName(material->name);
+}
+
+glm::vec3 WorldPicture::Project(glm::vec3 world, glm::vec2 size) const {
+    glm::vec4 eye = view * glm::vec4(world, 1.0f);
+    glm::vec4 clip = projection * eye;
+    glm::vec2 ndc = std::abs(clip.w) > 1e-6f ? glm::vec2(clip) / clip.w : glm::vec2(0.0f);
+    return {(ndc * 0.5f + 0.5f) * size, -eye.z};
+}
+
+WorldPicture PictureWorld(const Engine& engine, float aspect) {
+    WorldPicture picture;
+    picture.lightDirection = glm::normalize(glm::vec3(0.35f, -1.0f, 0.25f));
+    picture.lightColor = glm::vec3(0.75f);
+    picture.ambientColor = glm::vec3(0.42f);
+    picture.background = {0.56f, 0.76f, 0.93f, 1.0f};
+    if (const Camera* camera = Camera::Rendering(engine)) {
+        const Transform& xf = camera->transform();
+        picture.hasCamera = true;
+        picture.cameraPosition = xf.Position();
+        glm::mat4 pose = glm::translate(glm::mat4(1.0f), xf.Position()) * glm::mat4_cast(xf.Rotation());
+        // The engine looks along +z; OpenGL's view space looks along -z.
+        picture.view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::inverse(pose);
+        float fov = std::clamp(std::isfinite(camera->fieldOfView) ? camera->fieldOfView : 60.0f, 1.0f, 179.0f);
+        float nearPlane = std::max(camera->nearClipPlane, 0.01f);
+        float farPlane = std::max(camera->farClipPlane, nearPlane * 2.0f);
+        picture.projection = glm::perspective(glm::radians(fov), aspect > 0 ? aspect : 1.0f, nearPlane, farPlane);
+    }
+    Painter painter(picture);
+    for (const GameObject* root : engine.Roots()) painter.Walk(*root, false);
+    painter.Finish();
+    return picture;
+}
+
+}  // namespace hr
