@@ -33,14 +33,14 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshWorld.h"
-#include "engine/render/CameraScreen.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/ui/UiPointer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
+#include "engine/render/CameraScreen.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StorePath.h"
+#include "engine/ui/UiPointer.h"
 
 namespace {
 
@@ -286,9 +286,9 @@ int RunWindow(const WindowArgs& args) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     std::string title = "Homeroom";
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          screen.x + 2 * kBezel, screen.y + 2 * kBezel,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.x + 2 * kBezel,
+        screen.y + 2 * kBezel, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!gl) {
         std::cerr << "cannot open an OpenGL 3.3 window: " << SDL_GetError() << "\n";
@@ -337,8 +337,8 @@ int RunWindow(const WindowArgs& args) {
         options.screenshot = [&](const std::filesystem::path& file, std::string& err) {
             drawPhone(layOut());
             if (!Screenshot(renderer, finger.viewport, file.string(), err)) return false;
-            std::cout << "screenshot: " << file.string() << " (" << finger.viewport.z << "x" << finger.viewport.w
-                      << ")\n";
+            std::cout << "screenshot: " << file.string() << " (" << finger.viewport.z << "x"
+                      << finger.viewport.w << ")\n";
             return true;
         };
         layOut();
@@ -351,7 +351,8 @@ int RunWindow(const WindowArgs& args) {
             std::cerr << runner.Error() << "\n";
             result = kFailed;
         }
-        if (result == 0) result = Loop(args, window, renderer, engine, runner, finger, layOut, drawPhone, vsync);
+        if (result == 0)
+            result = Loop(args, window, renderer, engine, runner, finger, layOut, drawPhone, vsync);
     }
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
@@ -378,7 +379,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1e-4, 1.0));
     app.add_option("--frames", args.frames, "Close after this many frames");
     app.add_option("--screenshot", args.screenshot, "With --frames: write the last frame to this PNG file");
-    app.add_option("--script", args.script, "Play this script first (its screenshot command writes the screen)");
+    app.add_option("--script", args.script,
+                   "Play this script first (its screenshot command writes the screen)");
     app.add_flag("--portrait", args.portrait, "A portrait phone (9:16) instead of a landscape one");
     app.add_option("--width", args.width, "Game screen width in pixels (default 1280, portrait 540)")
         ->check(CLI::Range(160, 8192));

@@ -20,7 +20,7 @@ class Joystick : public Component {
 public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
-    Ref<GameObject> handle;  // optional knob moved with the stick
+    Ref<GameObject> handle;    // optional knob moved with the stick
     float handleRange = 1.0f;  // how far the knob travels, as a fraction of the stick's half size
 
     // Pushes the stick to `value` (each part -1..1; longer than 1 is shortened). `halfSize` is the

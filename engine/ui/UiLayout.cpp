@@ -136,7 +136,8 @@ bool CatchesTaps(const GameObject& object) {
         if (image->IsActiveAndEnabled() && image->raycastTarget) return true;
     for (const Text* text : object.GetComponents<Text>())
         if (text->IsActiveAndEnabled() && text->raycastTarget) return true;
-    return LiveComponent<Selectable>(object) || LiveComponent<ScrollRect>(object) || LiveComponent<Joystick>(object);
+    return LiveComponent<Selectable>(object) || LiveComponent<ScrollRect>(object) ||
+           LiveComponent<Joystick>(object);
 }
 
 }  // namespace

@@ -145,8 +145,8 @@ Mesh Upload(const std::vector<Vertex3>& vertices, const std::vector<unsigned>& i
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex3)), vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
+                 indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex3), nullptr);
     glEnableVertexAttribArray(1);
@@ -171,7 +171,8 @@ Mesh BoxMesh() {
             auto base = static_cast<unsigned>(v.size());
             for (auto [a, b] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
                 v.push_back({0.5f * (n + u * float(a) + w * float(b)), n});
-            for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
+            for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u})
+                idx.push_back(base + k);
         }
     return Upload(v, idx);
 }
@@ -190,7 +191,8 @@ Mesh SphereMesh(int slices = 20, int stacks = 12) {
     for (int i = 0; i < stacks; ++i)
         for (int j = 0; j < slices; ++j) {
             unsigned a = unsigned(i * (slices + 1) + j), b = a + unsigned(slices + 1);
-            for (unsigned k : {a, b, a + 1, a + 1, b, b + 1}) idx.push_back(k);
+            for (unsigned k : {a, b, a + 1, a + 1, b, b + 1})
+                idx.push_back(k);
         }
     return Upload(v, idx);
 }
@@ -206,7 +208,8 @@ Mesh CylinderMesh(int slices = 20) {
     }
     for (int j = 0; j < slices; ++j) {
         unsigned a = unsigned(2 * j);
-        for (unsigned k : {a, a + 1, a + 2, a + 2, a + 1, a + 3}) idx.push_back(k);
+        for (unsigned k : {a, a + 1, a + 2, a + 2, a + 1, a + 3})
+            idx.push_back(k);
     }
     for (float y : {-0.5f, 0.5f}) {
         glm::vec3 n{0, y * 2.0f, 0};
@@ -217,15 +220,17 @@ Mesh CylinderMesh(int slices = 20) {
             v.push_back({{0.5f * std::cos(theta), y, 0.5f * std::sin(theta)}, n});
         }
         for (int j = 0; j < slices; ++j)
-            for (unsigned k : {centre, centre + 1 + unsigned(j), centre + 2 + unsigned(j)}) idx.push_back(k);
+            for (unsigned k : {centre, centre + 1 + unsigned(j), centre + 2 + unsigned(j)})
+                idx.push_back(k);
     }
     return Upload(v, idx);
 }
 
 Mesh PlaneMesh() {
     glm::vec3 up{0, 1, 0};
-    return Upload({{{-0.5f, 0, -0.5f}, up}, {{0.5f, 0, -0.5f}, up}, {{0.5f, 0, 0.5f}, up}, {{-0.5f, 0, 0.5f}, up}},
-                  {0, 1, 2, 0, 2, 3});
+    return Upload(
+        {{{-0.5f, 0, -0.5f}, up}, {{0.5f, 0, -0.5f}, up}, {{0.5f, 0, 0.5f}, up}, {{-0.5f, 0, 0.5f}, up}},
+        {0, 1, 2, 0, 2, 3});
 }
 
 GLuint UploadTexture(int width, int height, const std::vector<unsigned char>& rgba) {
@@ -253,7 +258,8 @@ std::vector<int> CodePoints(std::string_view text) {
             continue;
         }
         int cp = extra == 0 ? c : c & (0x3f >> extra);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
         out.push_back(cp);
         i += static_cast<std::size_t>(extra) + 1;
     }
@@ -264,7 +270,8 @@ std::vector<int> CodePoints(std::string_view text) {
 
 struct GlRenderer::Impl {
     GLuint worldProgram = 0, uiProgram = 0;
-    GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uLightDir = -1, uLight = -1, uAmbient = -1;
+    GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uLightDir = -1, uLight = -1,
+          uAmbient = -1;
     GLint uScreen = -1, uTexture = -1;
     std::array<Mesh, 4> meshes;  // by ShapeKind
     GLuint uiVao = 0, uiVbo = 0;
@@ -288,7 +295,8 @@ struct GlRenderer::Impl {
             glDeleteBuffers(1, &m.vbo);
             glDeleteBuffers(1, &m.ebo);
         }
-        for (auto& [name, texture] : placeholders) glDeleteTextures(1, &texture);
+        for (auto& [name, texture] : placeholders)
+            glDeleteTextures(1, &texture);
         glDeleteTextures(1, &white);
         glDeleteTextures(1, &fontTexture);
         glDeleteVertexArrays(1, &uiVao);
@@ -300,10 +308,11 @@ struct GlRenderer::Impl {
     bool LoadFont() {
         std::ifstream in(kFontFile, std::ios::binary);
         if (!in) return false;
-        std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
         fontBitmap.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-        if (stbtt_BakeFontBitmap(ttf.data(), 0, kBakedPixels, fontBitmap.data(), kAtlasSize, kAtlasSize, kFirstChar,
-                                 kCharCount, chars) == 0)
+        if (stbtt_BakeFontBitmap(ttf.data(), 0, kBakedPixels, fontBitmap.data(), kAtlasSize, kAtlasSize,
+                                 kFirstChar, kCharCount, chars) == 0)
             return false;
         stbtt_fontinfo info;
         if (!stbtt_InitFont(&info, ttf.data(), 0)) return false;
@@ -313,7 +322,8 @@ struct GlRenderer::Impl {
         ascent = float(a) * scale;
         lineHeight = float(a - d + gap) * scale;
         std::vector<unsigned char> rgba(fontBitmap.size() * 4, 255);
-        for (std::size_t i = 0; i < fontBitmap.size(); ++i) rgba[i * 4 + 3] = fontBitmap[i];
+        for (std::size_t i = 0; i < fontBitmap.size(); ++i)
+            rgba[i * 4 + 3] = fontBitmap[i];
         fontTexture = UploadTexture(kAtlasSize, kAtlasSize, rgba);
         return true;
     }
@@ -328,7 +338,8 @@ struct GlRenderer::Impl {
 
     float Measure(std::string_view text, float scale) const {
         float width = 0.0f;
-        for (int cp : CodePoints(text)) width += Glyph(cp).xadvance * scale;
+        for (int cp : CodePoints(text))
+            width += Glyph(cp).xadvance * scale;
         return width;
     }
 
@@ -341,8 +352,10 @@ struct GlRenderer::Impl {
         for (int y = 0; y < kPlaceholderH; ++y)
             for (int x = 0; x < kPlaceholderW; ++x) {
                 glm::vec3 c = base * (1.0f - 0.14f * float(y) / float(kPlaceholderH));
-                std::size_t i = (static_cast<std::size_t>(y) * kPlaceholderW + static_cast<std::size_t>(x)) * 4;
-                for (int k = 0; k < 3; ++k) rgba[i + k] = static_cast<unsigned char>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f);
+                std::size_t i =
+                    (static_cast<std::size_t>(y) * kPlaceholderW + static_cast<std::size_t>(x)) * 4;
+                for (int k = 0; k < 3; ++k)
+                    rgba[i + k] = static_cast<unsigned char>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f);
                 rgba[i + 3] = 255;
             }
         GLuint texture = UploadTexture(kPlaceholderW, kPlaceholderH, rgba);
@@ -351,7 +364,8 @@ struct GlRenderer::Impl {
     }
 
     // A placeholder's frame and the sprite's name in its top-left corner, in small print.
-    void NameOn(const std::string& name, const UiRect& rect, glm::vec4 tint, const std::optional<UiRect>& clip) {
+    void NameOn(const std::string& name, const UiRect& rect, glm::vec4 tint,
+                const std::optional<UiRect>& clip) {
         glm::vec2 size = rect.Size();
         if (size.x < 8.0f || size.y < 8.0f || tint.a <= 0.0f) return;
         glm::vec4 edge{glm::vec3(ColorFromName(name)) * 0.55f * glm::vec3(tint), tint.a};
@@ -416,7 +430,8 @@ struct GlRenderer::Impl {
     }
 
     void Quad(const UiRect& rect, glm::vec4 color, GLuint texture, const std::optional<UiRect>& clip) {
-        Fan({rect.min, {{rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}}}, rect, color, texture, clip);
+        Fan({rect.min, {{rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}}}, rect, color, texture,
+            clip);
     }
 
     void Glyphs(std::string_view line, glm::vec2 origin, float scale, glm::vec4 color,
@@ -429,17 +444,20 @@ struct GlRenderer::Impl {
             float top = origin.y - g.yoff * scale, bottom = top - float(g.y1 - g.y0) * scale;
             glm::vec2 uv0{g.x0 / float(kAtlasSize), g.y0 / float(kAtlasSize)};
             glm::vec2 uv1{g.x1 / float(kAtlasSize), g.y1 / float(kAtlasSize)};
-            Vertex2 a{{x0, top}, uv0, color}, b{{x1, top}, {uv1.x, uv0.y}, color}, c{{x1, bottom}, uv1, color},
-                d{{x0, bottom}, {uv0.x, uv1.y}, color};
-            for (const Vertex2& v : {a, b, c, a, c, d}) batch.push_back(v);
+            Vertex2 a{{x0, top}, uv0, color}, b{{x1, top}, {uv1.x, uv0.y}, color},
+                c{{x1, bottom}, uv1, color}, d{{x0, bottom}, {uv0.x, uv1.y}, color};
+            for (const Vertex2& v : {a, b, c, a, c, d})
+                batch.push_back(v);
             x += g.xadvance * scale;
         }
     }
 
-    void TextIn(const Text& text, const UiRect& rect, float pixels, glm::vec4 color, const std::optional<UiRect>& clip) {
+    void TextIn(const Text& text, const UiRect& rect, float pixels, glm::vec4 color,
+                const std::optional<UiRect>& clip) {
         if (!hasFont || text.text.empty() || pixels <= 0.5f || color.a <= 0.0f) return;
         float scale = pixels / kBakedPixels;
-        auto lines = WrapText(text.text, rect.Size().x + 0.5f, [&](std::string_view s) { return Measure(s, scale); });
+        auto lines =
+            WrapText(text.text, rect.Size().x + 0.5f, [&](std::string_view s) { return Measure(s, scale); });
         glm::vec2 align = text.AlignmentFraction();
         float lineHeightPx = lineHeight * scale, block = lineHeightPx * float(lines.size());
         float top = glm::mix(rect.min.y + block, rect.max.y, align.y);
@@ -483,14 +501,16 @@ bool GlRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2), reinterpret_cast<void*>(offsetof(Vertex2, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2),
+                          reinterpret_cast<void*>(offsetof(Vertex2, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2),
                           reinterpret_cast<void*>(offsetof(Vertex2, color)));
     glBindVertexArray(0);
     impl->white = UploadTexture(1, 1, {255, 255, 255, 255});
     impl->hasFont = impl->LoadFont();
-    if (!impl->hasFont) Log::Warning(std::string("renderer: cannot read the font ") + kFontFile + "; texts are not drawn");
+    if (!impl->hasFont)
+        Log::Warning(std::string("renderer: cannot read the font ") + kFontFile + "; texts are not drawn");
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
         return false;
@@ -574,11 +594,13 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
             if (image->preserveAspect && image->sprite) {
                 float aspect = float(kPlaceholderW) / float(kPlaceholderH);
                 glm::vec2 fit = rect.Size();
-                fit = fit.x / fit.y > aspect ? glm::vec2(fit.y * aspect, fit.y) : glm::vec2(fit.x, fit.x / aspect);
+                fit = fit.x / fit.y > aspect ? glm::vec2(fit.y * aspect, fit.y)
+                                             : glm::vec2(fit.x, fit.x / aspect);
                 rect = {rect.Center() - fit * 0.5f, rect.Center() + fit * 0.5f};
             }
             r.Fan(FillShape(rect, image->fillMethod, image->FillAmount()), rect, color, texture, e.clip);
-            if (image->sprite && image->FillAmount() >= 1.0f) r.NameOn(image->sprite->name, rect, color, e.clip);
+            if (image->sprite && image->FillAmount() >= 1.0f)
+                r.NameOn(image->sprite->name, rect, color, e.clip);
         }
         // Widget parts that have no pictures of their own.
         glm::vec2 rs = e.rect.Size();
@@ -589,14 +611,15 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
             r.Quad({at, at + side}, {0.2f, 0.2f, 0.25f, e.alpha * shade}, r.white, e.clip);
             r.Quad({at + side * 0.1f, at + side * 0.9f}, {1, 1, 1, e.alpha * shade}, r.white, e.clip);
             if (toggle->IsOn())
-                r.Quad({at + side * 0.25f, at + side * 0.75f}, {0.2f, 0.6f, 0.3f, e.alpha * shade}, r.white, e.clip);
+                r.Quad({at + side * 0.25f, at + side * 0.75f}, {0.2f, 0.6f, 0.3f, e.alpha * shade}, r.white,
+                       e.clip);
         } else if (auto* slider = dynamic_cast<const Slider*>(widget); slider && object.Children().empty()) {
             float t = slider->NormalizedValue(), h = rs.y * 0.25f, y = e.rect.Center().y;
-            r.Quad({{e.rect.min.x, y - h * 0.5f}, {e.rect.max.x, y + h * 0.5f}}, {0.25f, 0.25f, 0.3f, e.alpha * shade},
-                   r.white, e.clip);
+            r.Quad({{e.rect.min.x, y - h * 0.5f}, {e.rect.max.x, y + h * 0.5f}},
+                   {0.25f, 0.25f, 0.3f, e.alpha * shade}, r.white, e.clip);
             float x = e.rect.min.x + rs.x * t;
-            r.Quad({{e.rect.min.x, y - h * 0.5f}, {x, y + h * 0.5f}}, {0.3f, 0.65f, 0.95f, e.alpha * shade}, r.white,
-                   e.clip);
+            r.Quad({{e.rect.min.x, y - h * 0.5f}, {x, y + h * 0.5f}}, {0.3f, 0.65f, 0.95f, e.alpha * shade},
+                   r.white, e.clip);
             float k = rs.y * 0.45f;
             r.Quad({{x - k, y - k}, {x + k, y + k}}, {1, 1, 1, e.alpha * shade}, r.white, e.clip);
         } else if (auto* bar = dynamic_cast<const Scrollbar*>(widget); bar && object.Children().empty()) {
@@ -626,15 +649,18 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels(glm::ivec4 viewport) const {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(viewport.z) * static_cast<std::size_t>(viewport.w) * 4);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(viewport.z) *
+                                      static_cast<std::size_t>(viewport.w) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(viewport.x, viewport.y, viewport.z, viewport.w, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     const std::size_t row = static_cast<std::size_t>(viewport.z) * 4;
     std::vector<unsigned char> flipped(pixels.size());
     for (int y = 0; y < viewport.w; ++y)
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(viewport.w - 1 - y) * row),
-                    row, flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
-    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the screen is opaque
+        std::copy_n(
+            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(viewport.w - 1 - y) * row),
+            row, flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    for (std::size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;  // the screen is opaque
     return flipped;
 }
 

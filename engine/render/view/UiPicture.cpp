@@ -23,8 +23,10 @@ glm::vec2 RayToEdge(const UiRect& rect, glm::vec2 origin, float degrees) {
 FillFan Sweep(const UiRect& rect, glm::vec2 origin, float start, float sweep) {
     FillFan fan{origin, {}};
     std::vector<float> angles;
-    for (float a = 0.0f; a < sweep; a += 6.0f) angles.push_back(a);
-    for (glm::vec2 corner : {rect.min, rect.max, glm::vec2(rect.min.x, rect.max.y), glm::vec2(rect.max.x, rect.min.y)}) {
+    for (float a = 0.0f; a < sweep; a += 6.0f)
+        angles.push_back(a);
+    for (glm::vec2 corner :
+         {rect.min, rect.max, glm::vec2(rect.min.x, rect.max.y), glm::vec2(rect.max.x, rect.min.y)}) {
         glm::vec2 d = corner - origin;
         if (glm::length(d) < 1e-6f) continue;
         float a = start - glm::degrees(std::atan2(d.y, d.x));
@@ -33,7 +35,8 @@ FillFan Sweep(const UiRect& rect, glm::vec2 origin, float start, float sweep) {
     }
     angles.push_back(sweep);
     std::sort(angles.begin(), angles.end());
-    for (float a : angles) fan.points.push_back(RayToEdge(rect, origin, start - a));
+    for (float a : angles)
+        fan.points.push_back(RayToEdge(rect, origin, start - a));
     return fan;
 }
 
@@ -48,9 +51,12 @@ FillFan FillShape(const UiRect& rect, FillMethod method, float amount) {
             float top = rect.min.y + size.y * t;
             return {rect.min, {{rect.max.x, rect.min.y}, {rect.max.x, top}, {rect.min.x, top}}};
         }
-        case FillMethod::Radial90: return Sweep(rect, rect.min, 90.0f, 90.0f * t);
-        case FillMethod::Radial180: return Sweep(rect, {rect.Center().x, rect.min.y}, 180.0f, 180.0f * t);
-        case FillMethod::Radial360: return Sweep(rect, rect.Center(), 90.0f, 360.0f * t);
+        case FillMethod::Radial90:
+            return Sweep(rect, rect.min, 90.0f, 90.0f * t);
+        case FillMethod::Radial180:
+            return Sweep(rect, {rect.Center().x, rect.min.y}, 180.0f, 180.0f * t);
+        case FillMethod::Radial360:
+            return Sweep(rect, rect.Center(), 90.0f, 360.0f * t);
         case FillMethod::Horizontal:
         default: {
             float right = rect.min.x + size.x * t;
@@ -65,12 +71,14 @@ std::vector<std::string> WrapText(std::string_view text, float width,
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         std::string line;
         std::size_t at = 0;
         while (at <= paragraph.size()) {
             std::size_t space = paragraph.find(' ', at);
-            std::string_view word = paragraph.substr(at, space == std::string_view::npos ? paragraph.npos : space - at);
+            std::string_view word =
+                paragraph.substr(at, space == std::string_view::npos ? paragraph.npos : space - at);
             std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
             if (!line.empty() && measure(candidate) > width) {
                 lines.push_back(std::move(line));

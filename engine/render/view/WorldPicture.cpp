@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/vehicle/VehicleController.h"
 
 namespace hr {
@@ -28,7 +29,8 @@ constexpr glm::vec4 kTyre{0.1f, 0.1f, 0.1f, 1.0f};
 constexpr float kTriggerAlpha = 0.18f;
 
 glm::mat4 Place(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
-    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) *
+           glm::scale(glm::mat4(1.0f), scale);
 }
 
 template <class T>
@@ -58,6 +60,12 @@ public:
         if (!object.ActiveInHierarchy()) return;
         bool character = false;
         if (const MeshRenderer* mesh = Live<MeshRenderer>(object)) DrawMesh(object, *mesh);
+        if (const SpriteRenderer* sprite = Live<SpriteRenderer>(object); sprite && sprite->sprite) {
+            // A flat card in the object's x-y plane, 1 m across, tinted.
+            glm::vec4 color = ColorFromName(sprite->sprite->name) * sprite->color;
+            glm::mat4 upright = glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
+            Add(ShapeKind::Plane, object.transform().LocalToWorld() * upright, color, object);
+        }
         if (Live<VehicleController>(object) && !Live<MeshRenderer>(object)) {
             DrawCar(object);
         } else if (IsCharacter(object, insideCharacter)) {
@@ -67,7 +75,8 @@ public:
             for (const Collider* collider : object.GetComponents<Collider>())
                 if (collider->IsActiveAndEnabled()) DrawCollider(object, *collider);
         }
-        for (const GameObject* child : object.Children()) Walk(*child, insideCharacter || character);
+        for (const GameObject* child : object.Children())
+            Walk(*child, insideCharacter || character);
     }
 
 private:
@@ -81,8 +90,12 @@ private:
                           glm::scale(glm::mat4(1.0f), mesh.size);
         glm::vec4 color = MaterialColor(mesh.material, ColorFromName(object.Name()));
         switch (mesh.primitive) {
-            case PrimitiveType::Sphere: Add(ShapeKind::Sphere, model, color, object); break;
-            case PrimitiveType::Capsule: AddCapsule(model, color, object); break;
+            case PrimitiveType::Sphere:
+                Add(ShapeKind::Sphere, model, color, object);
+                break;
+            case PrimitiveType::Capsule:
+                AddCapsule(model, color, object);
+                break;
             case PrimitiveType::Plane:
                 Add(ShapeKind::Plane, model * glm::scale(glm::mat4(1.0f), {10, 1, 10}), color, object);
                 break;
@@ -90,7 +103,9 @@ private:
                 Add(ShapeKind::Cylinder, model * glm::scale(glm::mat4(1.0f), {1, 2, 1}), color, object);
                 break;
             case PrimitiveType::Cube:
-            default: Add(ShapeKind::Box, model, color, object); break;
+            default:
+                Add(ShapeKind::Box, model, color, object);
+                break;
         }
     }
 
@@ -115,18 +130,20 @@ private:
             }
             case ColliderShape::Kind::Capsule: {
                 int axis = shape.direction >= 0 && shape.direction <= 2 ? shape.direction : 1;
-                float radius = std::abs(shape.radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+                float radius =
+                    std::abs(shape.radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
                 float length = std::max(std::abs(shape.height) * scale[axis] - 2.0f * radius, 0.0f);
                 // The unit capsule runs along y: turn it onto the collider's axis.
                 glm::quat onAxis(1, 0, 0, 0);
                 if (axis == 0) onAxis = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
                 if (axis == 2) onAxis = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
                 glm::mat4 frame = Place(centre, rotation * onAxis, glm::vec3(1.0f));
-                Add(ShapeKind::Cylinder, frame * glm::scale(glm::mat4(1.0f), {2 * radius, length, 2 * radius}), color,
-                    object);
+                Add(ShapeKind::Cylinder,
+                    frame * glm::scale(glm::mat4(1.0f), {2 * radius, length, 2 * radius}), color, object);
                 for (float end : {-0.5f, 0.5f})
-                    Add(ShapeKind::Sphere, frame * Place({0, end * length, 0}, {1, 0, 0, 0}, glm::vec3(2 * radius)),
-                        color, object);
+                    Add(ShapeKind::Sphere,
+                        frame * Place({0, end * length, 0}, {1, 0, 0, 0}, glm::vec3(2 * radius)), color,
+                        object);
                 break;
             }
         }
@@ -141,7 +158,8 @@ private:
         if (const CharacterController* cc = Live<CharacterController>(object)) {
             height = std::abs(cc->height) * scale.y;
             radius = std::abs(cc->radius) * std::max(scale.x, scale.z);
-            feet = xf.Position() + xf.Rotation() * (cc->center * xf.LossyScale()) - glm::vec3(0, height * 0.5f, 0);
+            feet = xf.Position() + xf.Rotation() * (cc->center * xf.LossyScale()) -
+                   glm::vec3(0, height * 0.5f, 0);
         } else if (const NavMeshAgent* agent = Live<NavMeshAgent>(object)) {
             height = agent->height;
             radius = agent->radius;
@@ -160,11 +178,11 @@ private:
         // The unit capsule is 2 high with caps of radius 0.5: scale it to the body's size.
         float along = std::max(bodyHeight - 2.0f * bodyRadius, 0.0f);
         glm::mat4 frame = Place(feet + glm::vec3(0, bodyHeight * 0.5f, 0), facing, glm::vec3(1.0f));
-        Add(ShapeKind::Cylinder, frame * glm::scale(glm::mat4(1.0f), {2 * bodyRadius, along, 2 * bodyRadius}), color,
-            object);
+        Add(ShapeKind::Cylinder, frame * glm::scale(glm::mat4(1.0f), {2 * bodyRadius, along, 2 * bodyRadius}),
+            color, object);
         for (float end : {-0.5f, 0.5f})
-            Add(ShapeKind::Sphere, frame * Place({0, end * along, 0}, {1, 0, 0, 0}, glm::vec3(2 * bodyRadius)), color,
-                object);
+            Add(ShapeKind::Sphere,
+                frame * Place({0, end * along, 0}, {1, 0, 0, 0}, glm::vec3(2 * bodyRadius)), color, object);
         float head = height * 0.22f;
         glm::vec3 headCentre = feet + glm::vec3(0, height - head * 0.5f, 0);
         Add(ShapeKind::Sphere, Place(headCentre, facing, glm::vec3(head)), kSkin, object);
@@ -193,13 +211,15 @@ private:
         float bottom = center.y - size.y * 0.5f, wheel = std::min(size.y * 0.42f, size.z * 0.22f);
         box(center + glm::vec3(0, -size.y * 0.5f + wheel * 0.5f + size.y * 0.22f, 0),
             {size.x, size.y * 0.44f, size.z}, paint);
-        box(center + glm::vec3(0, size.y * 0.22f, -size.z * 0.06f), {size.x * 0.86f, size.y * 0.42f, size.z * 0.52f},
-            kGlass);
+        box(center + glm::vec3(0, size.y * 0.22f, -size.z * 0.06f),
+            {size.x * 0.86f, size.y * 0.42f, size.z * 0.52f}, kGlass);
         glm::quat sideways = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
         for (float x : {-0.5f, 0.5f})
             for (float z : {-0.32f, 0.32f}) {
-                glm::vec3 at{center.x + x * (size.x - wheel * 0.35f), bottom + wheel * 0.5f, center.z + z * size.z};
-                Add(ShapeKind::Cylinder, toWorld * Place(at, sideways, {wheel, wheel * 0.35f, wheel}), kTyre, object);
+                glm::vec3 at{center.x + x * (size.x - wheel * 0.35f), bottom + wheel * 0.5f,
+                             center.z + z * size.z};
+                Add(ShapeKind::Cylinder, toWorld * Place(at, sideways, {wheel, wheel * 0.35f, wheel}), kTyre,
+                    object);
             }
     }
 
@@ -211,13 +231,14 @@ private:
 
 glm::vec4 ColorFromName(std::string_view name) {
     std::uint32_t h = 2166136261u;  // FNV-1a
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     float hue = static_cast<float>(h % 360u) / 60.0f;
     float saturation = 0.35f + 0.25f * static_cast<float>((h >> 9) % 100u) / 100.0f;
     float value = 0.65f + 0.25f * static_cast<float>((h >> 17) % 100u) / 100.0f;
     float chroma = value * saturation;
     float x = chroma * (1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f));
-    glm::vec3 rgb = hue < 1 ? glm::vec3(chroma, x, 0)
+    glm::vec3 rgb = hue < 1   ? glm::vec3(chroma, x, 0)
                     : hue < 2 ? glm::vec3(x, chroma, 0)
                     : hue < 3 ? glm::vec3(0, chroma, x)
                     : hue < 4 ? glm::vec3(0, x, chroma)
@@ -254,13 +275,16 @@ WorldPicture PictureWorld(const Engine& engine, float aspect) {
         glm::mat4 pose = glm::translate(glm::mat4(1.0f), xf.Position()) * glm::mat4_cast(xf.Rotation());
         // The engine looks along +z; OpenGL's view space looks along -z.
         picture.view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::inverse(pose);
-        float fov = std::clamp(std::isfinite(camera->fieldOfView) ? camera->fieldOfView : 60.0f, 1.0f, 179.0f);
+        float fov =
+            std::clamp(std::isfinite(camera->fieldOfView) ? camera->fieldOfView : 60.0f, 1.0f, 179.0f);
         float nearPlane = std::max(camera->nearClipPlane, 0.01f);
         float farPlane = std::max(camera->farClipPlane, nearPlane * 2.0f);
-        picture.projection = glm::perspective(glm::radians(fov), aspect > 0 ? aspect : 1.0f, nearPlane, farPlane);
+        picture.projection =
+            glm::perspective(glm::radians(fov), aspect > 0 ? aspect : 1.0f, nearPlane, farPlane);
     }
     Painter painter(picture);
-    for (const GameObject* root : engine.Roots()) painter.Walk(*root, false);
+    for (const GameObject* root : engine.Roots())
+        painter.Walk(*root, false);
     painter.Finish();
     return picture;
 }

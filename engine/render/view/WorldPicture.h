@@ -2,7 +2,7 @@
 //
 // Seen through the rendering camera (Camera::Rendering: the highest-depth live one) with its field of
 // view and clip planes. Every active object contributes what the player would see of it:
-//   - a live MeshRenderer: its primitive, in its material's colour;
+//   - a live MeshRenderer: its primitive, in its material's colour; a SpriteRenderer: a flat 1 m card;
 //   - a character (a live CharacterController or NavMeshAgent, or a SkinnedMeshRenderer outside one):
 //     a figure — capsule body, head and a marker on the side it faces — coloured from the body's
 //     material;
@@ -34,14 +34,14 @@ struct WorldShape {
 };
 
 struct WorldPicture {
-    bool hasCamera = false;       // without a camera only the background shows
-    glm::mat4 view{1.0f};         // world to view (OpenGL convention: looking down -z)
-    glm::mat4 projection{1.0f};   // view to clip space
+    bool hasCamera = false;      // without a camera only the background shows
+    glm::mat4 view{1.0f};        // world to view (OpenGL convention: looking down -z)
+    glm::mat4 projection{1.0f};  // view to clip space
     glm::vec3 cameraPosition{0.0f};
     glm::vec3 lightDirection{0.0f};  // the way the light travels, normalised
     glm::vec3 lightColor{0.0f};
     glm::vec3 ambientColor{0.0f};
-    glm::vec4 background{0.0f};  // sky
+    glm::vec4 background{0.0f};      // sky
     std::vector<WorldShape> shapes;  // opaque first, then see-through ones
 
     // Where `world` lands, in pixels of a `size` screen from its bottom-left corner (z: depth ahead).

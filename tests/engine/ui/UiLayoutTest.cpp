@@ -82,10 +82,19 @@ TEST_F(UiLayoutTest, DrawOrderFollowsSortingOrderThenHierarchy) {
     std::vector<std::string> order;
     for (const UiElement& e : UiLayout::LayOut(engine, kReference))
         order.push_back(e.object->Path());
-    std::vector<std::string> expected = {"Hud",           "Hud/Background",     "Hud/Go",
-                                         "Hud/Go/Label",  "Hud/Title",          "Hud/List",
-                                         "Hud/List/Rows", "Hud/List/Rows/Row0", "Hud/List/Rows/Row4",
-                                         "Popups",        "Popups/Faded"};
+    std::vector<std::string> expected = {"Hud",
+                                         "Hud/Background",
+                                         "Hud/Go",
+                                         "Hud/Go/Label",
+                                         "Hud/Stick",
+                                         "Hud/Stick/Knob",
+                                         "Hud/Title",
+                                         "Hud/List",
+                                         "Hud/List/Rows",
+                                         "Hud/List/Rows/Row0",
+                                         "Hud/List/Rows/Row4",
+                                         "Popups",
+                                         "Popups/Faded"};
     EXPECT_EQ(order, expected) << "inactive objects and world-space canvases are left out";
     Get<Canvas>("Hud")->SetSortingOrder(9);
     EXPECT_EQ(UiLayout::LayOut(engine, kReference).front().object->Path(), "Popups");

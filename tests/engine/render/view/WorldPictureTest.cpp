@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/view/WorldPicture.h"
+#include "engine/vehicle/VehicleController.h"
+
+namespace hr {
+namespace {
+
+class WorldPictureTest : public testing::Test {
+protected:
+    void SetUp() override {
+        GameObject* cam = engine.CreateObject("Camera");
+        cam->transform().SetPosition({0, 2, -10});
+        camera = cam->AddComponent<Camera>();
+        player = engine.CreateObject("Player");
+        player->AddComponent<CharacterController>()->center = {0, 1, 0};
+        body = AssetDatabase::Of(engine).AddMaterial("Teacher");
+        body->SetColor("_Color", {0.9f, 0.1f, 0.1f, 1.0f});
+        engine.CreateObject("Body", player)->AddComponent<SkinnedMeshRenderer>()->material = body;
+        GameObject* wall = engine.CreateObject("Wall");
+        wall->transform().SetPosition({5, 1, 0});
+        wall->AddComponent<BoxCollider>();
+        engine.CreateObject("Zone")->AddComponent<BoxCollider>()->isTrigger = true;
+        GameObject* floor = engine.CreateObject("Floor");
+        floor->AddComponent<MeshRenderer>()->primitive = PrimitiveType::Plane;
+        floor->AddComponent<BoxCollider>();  // drawn as its renderer, not twice
+        GameObject* car = engine.CreateObject("Car");
+        car->transform().SetPosition({-5, 0, 0});
+        car->AddComponent<VehicleController>();
+        engine.Step(1.0f / 60.0f);
+    }
+    std::map<std::string, int> ShapesByObject(const WorldPicture& picture) {
+        std::map<std::string, int> out;
+        for (const WorldShape& s : picture.shapes)
+            ++out[s.object->Name()];
+        return out;
+    }
+
+    Engine engine;
+    Camera* camera = nullptr;
+    GameObject* player = nullptr;
+    Material* body = nullptr;
+};
+
+TEST_F(WorldPictureTest, EachThingIsDrawnAsWhatThePlayerWouldSee) {
+    WorldPicture picture = PictureWorld(engine, 16.0f / 9.0f);
+    ASSERT_TRUE(picture.hasCamera);
+    auto shapes = ShapesByObject(picture);
+    EXPECT_EQ(shapes["Player"], 5) << "body (three pieces), head and facing marker";
+    EXPECT_EQ(shapes.count("Body"), 0u) << "the body mesh is the figure, not a second one";
+    EXPECT_EQ(shapes["Car"], 6) << "body, cabin and four wheels";
+    EXPECT_EQ(shapes["Wall"], 1);
+    EXPECT_EQ(shapes["Floor"], 1);
+    EXPECT_EQ(picture.shapes.back().object->Name(), "Zone") << "see-through volumes come last";
+    EXPECT_LT(picture.shapes.back().color.a, 1.0f);
+    for (const WorldShape& s : picture.shapes) {
+        if (s.object == player && s.kind == ShapeKind::Cylinder) {
+            EXPECT_EQ(s.color, glm::vec4(0.9f, 0.1f, 0.1f, 1.0f)) << "the body's material";
+        }
+    }
+}
+
+TEST_F(WorldPictureTest, TheViewMatchesTheCamerasOwnProjection) {
+    camera->transform().LookAt({0, 1, 0});
+    WorldPicture picture = PictureWorld(engine, 1920.0f / 1080.0f);
+    for (glm::vec3 p : {glm::vec3(0, 1, 0), glm::vec3(3, 0, 2), glm::vec3(-4, 2, 5)}) {
+        glm::vec3 ours = picture.Project(p, {1920, 1080}), camera2 = camera->WorldToScreenPoint(p);
+        EXPECT_NEAR(ours.x, camera2.x, 0.05f);
+        EXPECT_NEAR(ours.y, camera2.y, 0.05f);
+        EXPECT_NEAR(ours.z, camera2.z, 1e-3f);
+    }
+    camera->gameObject().SetActive(false);
+    EXPECT_FALSE(PictureWorld(engine, 1.0f).hasCamera);
+}
+
+TEST(WorldPictureColors, ANameKeepsItsColourAndMaterialsSayTheirs) {
+    EXPECT_EQ(ColorFromName("Desk"), ColorFromName("Desk"));
+    EXPECT_NE(ColorFromName("Desk"), ColorFromName("Chair"));
+    Material plain{"Wood", {}};
+    EXPECT_EQ(MaterialColor(&plain, glm::vec4(0)), ColorFromName("Wood"));
+    EXPECT_EQ(MaterialColor(nullptr, glm::vec4(0.5f)), glm::vec4(0.5f));
+}
+
+}  // namespace
+}  // namespace hr
