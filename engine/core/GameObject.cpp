@@ -118,6 +118,13 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
     SetRotation(LookRotation(dir, up));
 }
 
+void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
+    if (glm::length(axis) < 1e-6f) return;
+    const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    SetPosition(point + turn * (Position() - point));
+    SetRotation(turn * Rotation());
+}
+
 // ---------------------------------------------------------------------------------------------
 // GameObject
 

@@ -51,6 +51,9 @@ public:
     void Translate(glm::vec3 delta, bool worldSpace = false);
     void Rotate(glm::vec3 eulerDegrees, bool worldSpace = false);
     void LookAt(glm::vec3 target, glm::vec3 up = {0, 1, 0});
+    // Orbits about the line through `point` along world `axis` by `degrees`: the position swings round
+    // and the rotation turns with it.
+    void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
 
     GameObject& gameObject() const { return *owner_; }
 
@@ -154,8 +157,10 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
-        for (GameObject* child : children_) child->CollectInChildren<T>(out, includeInactive);
+        for (T* t : GetComponents<T>())
+            out.push_back(t);
+        for (GameObject* child : children_)
+            child->CollectInChildren<T>(out, includeInactive);
     }
 
     Engine* engine_ = nullptr;
@@ -165,9 +170,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // becomes true when the engine activates it
     bool destroyed_ = false;
-    bool entered_ = false;            // part of the running lifecycle (not a dormant, half-built tree)
-    bool persistent_ = false;         // only meaningful on roots
-    GameObject* parent_ = nullptr;     // hierarchy links, maintained by the engine
+    bool entered_ = false;          // part of the running lifecycle (not a dormant, half-built tree)
+    bool persistent_ = false;       // only meaningful on roots
+    GameObject* parent_ = nullptr;  // hierarchy links, maintained by the engine
     std::vector<GameObject*> children_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -176,8 +181,12 @@ private:
 // Activates (or deactivates) every listed object in list order; unset or destroyed entries are skipped.
 void SetActiveAll(const std::vector<Ref<GameObject>>& objects, bool active);
 
-inline Transform& Component::transform() const { return owner_->transform(); }
-inline Engine& Component::engine() const { return owner_->engine(); }
+inline Transform& Component::transform() const {
+    return owner_->transform();
+}
+inline Engine& Component::engine() const {
+    return owner_->engine();
+}
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

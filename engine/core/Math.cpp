@@ -34,6 +34,24 @@ glm::quat SlerpRotation(glm::quat from, glm::quat to, float t) {
     return glm::normalize(glm::slerp(from, to, t));
 }
 
+glm::vec3 SlerpVector(glm::vec3 from, glm::vec3 to, float t) {
+    t = glm::clamp(t, 0.0f, 1.0f);
+    const float fromLength = glm::length(from);
+    const float toLength = glm::length(to);
+    if (fromLength < 1e-6f || toLength < 1e-6f) return glm::mix(from, to, t);
+    const glm::vec3 a = from / fromLength;
+    const glm::vec3 b = to / toLength;
+    const float angle = std::acos(glm::clamp(glm::dot(a, b), -1.0f, 1.0f));
+    if (angle < 1e-6f) return glm::mix(from, to, t);
+    glm::vec3 axis = glm::cross(a, b);
+    if (glm::length(axis) < 1e-6f) {
+        // Opposite directions: any axis across them will do.
+        axis = glm::cross(a, std::abs(a.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+    }
+    const glm::quat turn = glm::angleAxis(angle * t, glm::normalize(axis));
+    return turn * a * glm::mix(fromLength, toLength, t);
+}
+
 glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
     glm::vec3 delta = to - from;
     float length = glm::length(delta);

@@ -18,6 +18,9 @@ float NormalizeDegrees(float degrees);
 glm::quat LerpRotation(glm::quat from, glm::quat to, float t);
 // Spherical interpolation of rotations; t is not clamped.
 glm::quat SlerpRotation(glm::quat from, glm::quat to, float t);
+// Spherical interpolation of two vectors as points about the origin: the direction turns along the
+// great circle and the length changes linearly; t is clamped to 0..1.
+glm::vec3 SlerpVector(glm::vec3 from, glm::vec3 to, float t);
 // `from` moved at most `maxStep` toward `to` (reaching it exactly when closer).
 glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float maxStep);
 

@@ -37,12 +37,7 @@ void RotateCamera::Start() {
 }
 
 void RotateCamera::Update() {
-    // Orbit about the vertical through the target: the position swings round and the view turns with it.
-    glm::vec3 pivot = target->transform().Position();
-    glm::quat turn = glm::angleAxis(glm::radians(kTurnRate * engine().time.deltaTime), glm::vec3(0, 1, 0));
-    hr::Transform& self = transform();
-    self.SetPosition(pivot + turn * (self.Position() - pivot));
-    self.SetRotation(turn * self.Rotation());
+    transform().RotateAround(target->transform().Position(), {0, 1, 0}, kTurnRate * engine().time.deltaTime);
 }
 
 void RotateCamera::EnableStart() {

@@ -1,0 +1,34 @@
+#include "game/presentation/ChairBack.h"
+
+#include "engine/core/Engine.h"
+#include "engine/serial/Registry.h"
+
+namespace game {
+namespace {
+
+constexpr float kSlideSpeed = 1.0f;  // m/s
+
+const hr::TypeRegistration<ChairBack> kChairBack("ChairBack", [](hr::TypeBuilder<ChairBack>& t) {
+    t.Field("stop", &ChairBack::stop);
+    t.Field("Lab", &ChairBack::Lab);
+    t.Field("speed", &ChairBack::speed);
+    t.Operation("ChairStop", &ChairBack::ChairStop);
+});
+
+}  // namespace
+
+void ChairBack::Start() {
+    Invoke([this] { ChairStop(); }, speed);
+}
+
+void ChairBack::Update() {
+    if (stop) return;
+    const float side = Lab ? 1.0f : -1.0f;
+    transform().Translate({side * kSlideSpeed * engine().time.deltaTime, 0.0f, 0.0f});
+}
+
+void ChairBack::ChairStop() {
+    stop = true;
+}
+
+}  // namespace game

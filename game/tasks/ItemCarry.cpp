@@ -1,0 +1,12 @@
+#include "game/tasks/ItemCarry.h"
+
+#include "engine/core/Math.h"
+
+namespace game {
+
+void CarryStep(hr::Transform& item, const hr::Transform& place, float t) {
+    item.SetPosition(hr::SlerpVector(item.Position(), place.Position(), t));
+    item.SetRotation(hr::SlerpRotation(item.Rotation(), place.Rotation(), t));
+}
+
+}  // namespace game
