@@ -32,24 +32,24 @@ void Fader::Awake() {
 }
 
 void Fader::Fade(FadeAction fadeAction) {
+    struct Kind {
+        FadeAction action;
+        float startAlpha;
+        hr::Task (Fader::*routine)();
+        const char* name;
+    };
+    static constexpr Kind kKinds[] = {
+        {FadeAction::FadeIn, 0.0f, &Fader::FadeIn, "FadeIn"},
+        {FadeAction::FadeOut, 1.0f, &Fader::FadeOut, "FadeOut"},
+        {FadeAction::FadeInAndOut, 0.0f, &Fader::FadeInAndOut, "FadeInAndOut"},
+        {FadeAction::FadeOutAndIn, 1.0f, &Fader::FadeOutAndIn, "FadeOutAndIn"},
+    };
     gameObject().SetActive(true);
-    switch (fadeAction) {
-        case FadeAction::FadeIn:
-            colorValue_ = 0.0f;
-            StartCoroutine(FadeIn(), "FadeIn");
-            return;
-        case FadeAction::FadeOut:
-            colorValue_ = 1.0f;
-            StartCoroutine(FadeOut(), "FadeOut");
-            return;
-        case FadeAction::FadeInAndOut:
-            colorValue_ = 0.0f;
-            StartCoroutine(FadeInAndOut(), "FadeInAndOut");
-            return;
-        case FadeAction::FadeOutAndIn:
-            colorValue_ = 1.0f;
-            StartCoroutine(FadeOutAndIn(), "FadeOutAndIn");
-            return;
+    for (const Kind& kind : kKinds) {
+        if (kind.action != fadeAction) continue;
+        colorValue_ = kind.startAlpha;
+        StartCoroutine((this->*kind.routine)(), kind.name);
+        return;
     }
     hr::Log::Errorf("<color=red>Intended Error: </color> Fade Action {} Not defined",
                     static_cast<int>(fadeAction));
