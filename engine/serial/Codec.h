@@ -62,19 +62,27 @@ public:
 
     // Ids of the objects read so far; prefab contents read with their instance's prefix.
     std::string Qualify(const std::string& id) const { return prefix_.empty() ? id : prefix_ + "/" + id; }
-    void SetPrefix(std::string prefix) { prefix_ = std::move(prefix); }
     const std::string& Prefix() const { return prefix_; }
+    // Reading a prefab instance: its ids take the instance's prefix until LeavePrefab.
+    void EnterPrefab(std::string prefix) {
+        enclosing_.push_back(std::move(prefix_));
+        prefix_ = std::move(prefix);
+    }
+    void LeavePrefab() {
+        prefix_ = std::move(enclosing_.back());
+        enclosing_.pop_back();
+    }
     bool DeclareId(const std::string& qualifiedId, GameObject* object);
     GameObject* ObjectById(const std::string& qualifiedId) const;
 
     // Reads an object reference: "id", {"object": "id"}, null, or {"live": [slot, serial]} (copies).
-    // Inside a prefab "/id" names an object of the file that places it. The target is resolved once
-    // every object of the file exists.
+    // Inside a prefab, "../id" names an object of the file or prefab that places it (one "../" per
+    // level) and "/id" one of the outermost file. The target is resolved once every object exists.
     void ReadObjectRef(const nlohmann::json& value, std::function<void(GameObject*)> assign,
                        std::function<std::string(GameObject*)> check = {});
     void AddFixup(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
-    // A prefab read on its own cannot see the file that places it: its "/id" references are left
-    // unresolved instead of reported (the placing file checks them).
+    // A prefab read on its own cannot see the file that places it: references that leave it ("../id"
+    // past its top, "/id") are left unresolved instead of reported (the placing file checks them).
     void SetOuterRefsUnchecked(bool unchecked) { outerRefsUnchecked_ = unchecked; }
     void RunFixups();
 
@@ -84,6 +92,7 @@ private:
     Engine* engine_;
     std::vector<std::string> path_;
     std::string prefix_;
+    std::vector<std::string> enclosing_;  // prefixes of the files and instances around this one
     std::map<std::string, GameObject*> ids_;
     std::vector<std::function<void()>> fixups_;
     bool outerRefsUnchecked_ = false;

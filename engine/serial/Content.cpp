@@ -258,15 +258,14 @@ private:
         if (node.contains("overrides")) ApplyOverrides(tree, node["overrides"]);
         if (!tree.contains("id")) tree["id"] = "root";
         std::string rootId = tree["id"].is_string() ? tree["id"].get<std::string>() : "root";
-        std::string outerPrefix = ctx_.Prefix();
         std::string qualifiedInstance = ctx_.Qualify(id);
         std::string outerFile = ctx_.File();
         std::string where = ctx_.Path();
-        ctx_.SetPrefix(qualifiedInstance);
+        ctx_.EnterPrefab(qualifiedInstance);
         ctx_.SetFile("prefabs/" + prefabName + ".json (placed at " + outerFile + " " + where + ")");
         GameObject* root = Build(tree, parent, depth + 1);
         ctx_.SetFile(outerFile);
-        ctx_.SetPrefix(outerPrefix);
+        ctx_.LeavePrefab();
         if (root && !ctx_.DeclareId(qualifiedInstance, root)) ctx_.Error("the id '" + id + "' is used twice in this file");
         if (root && !tree.contains("name")) root->SetName(id);
         (void)rootId;

@@ -180,9 +180,24 @@ void ReadContext::ReadObjectRef(const nlohmann::json& value, std::function<void(
     } else {
         return Error("expected an object id (a string) or null");
     }
-    // "/id" names an object of the file itself from inside a prefab (its ids are not prefixed).
-    bool outer = id.size() > 1 && id[0] == '/';
-    std::string qualified = outer ? id.substr(1) : Qualify(id);
+    // "../id" climbs one prefab instance per "../"; "/id" goes to the outermost file.
+    std::string qualified;
+    bool outer = false;  // the reference leaves the prefab it is written in
+    if (id.size() > 1 && id[0] == '/') {
+        outer = true;
+        qualified = id.substr(1);
+    } else if (id.rfind("../", 0) == 0) {
+        outer = true;
+        std::string_view rest = id;
+        std::size_t up = 0;
+        while (rest.rfind("../", 0) == 0) rest.remove_prefix(3), ++up;
+        if (up <= enclosing_.size()) {
+            const std::string& base = enclosing_[enclosing_.size() - up];
+            qualified = base.empty() ? std::string(rest) : base + "/" + std::string(rest);
+        }
+    } else {
+        qualified = Qualify(id);
+    }
     std::string where = Path();
     fixups_.push_back([this, qualified, id, where, outer, assign = std::move(assign), check = std::move(check)] {
         GameObject* target = ObjectById(qualified);

@@ -109,6 +109,15 @@ TEST_F(SceneLoadTest, PrefabInstancesTakeTheirOverridesAndKeepTheirOwnReferences
     EXPECT_EQ(Holder("Fail")->other.Get(), Holder("Fail/Ok"));
 }
 
+TEST_F(SceneLoadTest, PrefabsInSubFoldersReachTheFilesThatPlaceThem) {
+    nlohmann::json document;
+    EXPECT_TRUE(hr::Content::Of(engine)->PrefabDocument("parts/Panel", document, issues)) << "named by its path";
+    Load("Nested");
+    EXPECT_EQ(Holder("Panel")->other.Get(), Holder("B")) << "\"/b\" is the scene's own b";
+    EXPECT_EQ(Holder("Panel/Popup")->other.Get(), Holder("Panel/Inner")) << "\"../inner\" is the placing prefab's";
+    EXPECT_EQ(Holder("Panel/Popup/Ok")->count, 1) << "the nested prefab keeps its own ids";
+}
+
 TEST_F(SceneLoadTest, CopiesPointInsideTheCopyAndKeepOutsideReferences) {
     Load("First");
     hr::GameObject* copy = hr::Instantiate(*engine.Find("Win"));
@@ -167,9 +176,23 @@ TEST_F(SceneLoadTest, BackgroundLoadReportsProgressUpToPointNineThenSwitches) {
     EXPECT_TRUE(engine.LoadSceneAsync("Nowhere")->failed);
 }
 
+// A game's check: sees every scene that builds, with its roots; here it notes the ones with a "B".
+const hr::SceneCheckRegistration kNoteB([](hr::SceneCheckContext& check) {
+    for (hr::GameObject* root : check.roots)
+        if (root->Name() == "B") check.warnings.push_back({check.file, "/", "has a B"});
+});
+
 TEST_F(SceneLoadTest, ValidatorReportsBrokenAndUnreachableScenes) {
-    auto report = hr::Content::Of(engine)->Validate(engine);
+    std::vector<hr::LoadIssue> warnings;
+    auto report = hr::Content::Of(engine)->Validate(engine, &warnings);
     std::string text = hr::FormatIssues(report);
+    std::string notes = hr::FormatIssues(warnings);
+    EXPECT_NE(notes.find("scenes/First.json: /: has a B"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("scenes/Nested.json: /: has a B"), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("Broken"), std::string::npos) << "a scene that does not build is not checked";
+    EXPECT_EQ(text.find("prefabs/parts/Panel.json"), std::string::npos)
+        << "a prefab on its own leaves references to its placing file unchecked: " << text;
+    EXPECT_EQ(engine.ObjectCount(), 0u) << "the validator leaves no scene behind";
     EXPECT_NE(text.find("unknown component type 'NoSuchType'"), std::string::npos) << text;
     EXPECT_NE(text.find("scenes/Second.json: /: scene 'Second' is unreachable"), std::string::npos) << text;
     EXPECT_EQ(text.find("scene 'First' is unreachable"), std::string::npos);
