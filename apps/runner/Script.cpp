@@ -52,6 +52,7 @@ Commands:
   screenshot FILE          write the screen as a PNG (only where there is a screen: the window)
   tap X Y                  tap the UI at screen pixel X, Y from the bottom-left (CameraScreen's size)
   ads ...                  advert simulator (init CODE, KIND ready|none, outcome earn|close|fail)
+  prefs set KEY VALUE      write the store (an integer, else a float, else a string)
   walk to PATH             steer the object tagged "Player" with the joystick axes along the
                            navigation path to the object; an error if there is none or it never arrives
   expect prefs.KEY OP VALUE | expect prefs.KEY exists|missing

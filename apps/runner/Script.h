@@ -22,6 +22,7 @@
 //                           CameraScreen's size), as UiPointer works it
 //   expect ...              check the state; a failed check ends the run
 //   ads ...                 advert simulator commands, when the build has one (ScriptCommands)
+//   prefs set KEY VALUE     write the store: an integer, else a float, else a string (ScriptPrefs.cpp)
 //   walk to PATH            steer the player (tagged "Player") with the joystick axes along the
 //                           navigation path to the object, until it arrives (ScriptWalk.cpp)
 //

@@ -107,7 +107,7 @@ hr::Script ParseText(const std::string& text) {
 std::vector<fs::path> ScenarioScripts() {
     std::vector<fs::path> out;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(kSource / "tests/scripts", ec))
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / "tests/scripts", ec))
         if (entry.path().extension() == ".script") out.push_back(entry.path());
     std::sort(out.begin(), out.end());
     return out;
@@ -129,7 +129,8 @@ TEST_P(ScenarioScriptTest, Passes) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScenarioScriptTest, testing::ValuesIn(ScenarioScripts()),
                          [](const testing::TestParamInfo<fs::path>& info) {
-                             std::string name = info.param.stem().string();
+                             fs::path relative = fs::relative(info.param, kSource / "tests/scripts");
+                             std::string name = relative.replace_extension().generic_string();
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
