@@ -172,12 +172,17 @@ namespace detail {
 template <class A>
 constexpr ArgKind ArgKindOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
+    // An enumeration is bound as its number; the operation checks the value it is given.
+    if constexpr (std::is_same_v<D, int> || std::is_enum_v<D>)
+        return ArgKind::Int;
     else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
     else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
     else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
     else if constexpr (std::is_same_v<D, Ref<GameObject>> || std::is_same_v<D, GameObject*>) return ArgKind::Object;
-    else static_assert(sizeof(D) == 0, "operations take no argument or one int, float, bool, string or object");
+    else
+        static_assert(
+            sizeof(D) == 0,
+            "operations take no argument or one int (or enumeration), float, bool, string or object");
 }
 
 template <class A>
@@ -190,6 +195,9 @@ std::decay_t<A> ArgValue(const EventArg& arg) {
         if (auto* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
         auto* v = std::get_if<float>(&arg);
         return v ? *v : 0.0f;
+    } else if constexpr (std::is_enum_v<D>) {
+        auto* v = std::get_if<int>(&arg);
+        return static_cast<D>(v ? *v : 0);
     } else {
         auto* v = std::get_if<D>(&arg);
         return v ? *v : D{};

@@ -30,10 +30,10 @@ protected:
 
     void Steps(int count) {
         for (int i = 0; i < count; ++i)
-            engine.Step(kDt);
+            engine.Step(dt);
     }
     // Frames for `seconds` of game time (rounded to whole frames).
-    void Seconds(double seconds) { Steps(static_cast<int>(std::lround(seconds / kDt))); }
+    void Seconds(double seconds) { Steps(static_cast<int>(std::lround(seconds / dt))); }
 
     hr::GameObject* Volume(const std::string& name, glm::vec3 center, glm::vec3 size) {
         hr::GameObject* o = engine.CreateObject(name);
@@ -41,6 +41,12 @@ protected:
         auto* box = o->AddComponent<hr::BoxCollider>();
         box->size = size;
         box->isTrigger = true;
+        return o;
+    }
+    hr::GameObject* Box(const std::string& name, glm::vec3 center, glm::vec3 size) {
+        hr::GameObject* o = engine.CreateObject(name);
+        o->transform().SetPosition(center);
+        o->AddComponent<hr::BoxCollider>()->size = size;
         return o;
     }
     // A small kinematic body moved by its transform: it reports entering and leaving volumes.
@@ -79,6 +85,7 @@ protected:
     }
 
     hr::Engine engine;
+    float dt = kDt;  // the frame's duration
 };
 
 }  // namespace taskstest
