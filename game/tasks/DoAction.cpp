@@ -9,10 +9,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/hud/IndicatorTarget.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/IndicatorTarget.h"
-#include "engine/platform/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/Registry.h"
 #include "engine/ui/Image.h"
@@ -118,7 +118,7 @@ void SetActive(const hr::Ref<hr::GameObject>& object, bool active) {
 }
 
 // Enables or disables the component of a registered type on `object`: the seam to components of
-// other subsystems (camera swings, the chair's slide, the dirt's fade) that tasks only switch.
+// other subsystems (camera swings, the chair's slide) that tasks only switch.
 void SwitchComponent(hr::GameObject& object, const char* typeName, bool enabled, const hr::Component& by) {
     const hr::TypeInfo* type = hr::Registry::Get().Find(typeName);
     hr::Component* component = type ? object.GetComponentByType(*type) : nullptr;
@@ -449,7 +449,7 @@ hr::Task DoAction::OnClean() {
     hr::Ref<hr::Animator> animator = PlayerAnimator();
     animator->Play(CleanAnimation);
     SetActive(Dustparticles, true);
-    SwitchComponent(*SpriteFade, "SpriteFade", true, *this);  // the dirt fades out
+    SpriteFade->SetEnabled(true);  // the dirt fades out
     co_await hr::WaitSeconds(animator->StateLength(CleanAnimation));
     SetActive(Dustparticles, false);
     Manager().CharacterControlsOn();

@@ -25,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "game/level/TimeManager.h"
 #include "game/player/rotator.h"
+#include "game/presentation/SpriteFade.h"
 
 namespace game {
 
@@ -100,7 +101,7 @@ public:
     bool colliderOff = false;
     std::string CleanAnimation;  // a state of the player's animation controller; the wait is its length
     hr::Ref<hr::GameObject> Dustparticles;
-    hr::Ref<hr::GameObject> SpriteFade;  // the dirt, whose SpriteFade component fades it out
+    hr::Ref<game::SpriteFade> SpriteFade;  // the dirt, which fades out
     hr::Ref<hr::Animator> WashDoorAnimator;
     hr::Ref<hr::GameObject> BubblesParticles;
     hr::Ref<rotator> DreesRoter;  // spins the washing machine's drum

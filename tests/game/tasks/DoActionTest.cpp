@@ -10,10 +10,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Math.h"
+#include "engine/hud/IndicatorTarget.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/IndicatorTarget.h"
-#include "engine/platform/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/serial/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,6 +26,7 @@
 #include "game/player/PlayerMove.h"
 #include "game/player/rotator.h"
 #include "game/presentation/Fader.h"
+#include "game/presentation/SpriteFade.h"
 #include "game/tasks/DoAction.h"
 #include "game/tasks/DoorTrigger.h"
 #include "tests/game/tasks/TasksTestSupport.h"
@@ -322,6 +324,29 @@ TEST_F(ActionPointTest, EachTaskEndsAfterItsSteps) {
         engine.DestroyImmediate(&point->gameObject());
         WalkOut();
     }
+}
+
+TEST_F(ActionPointTest, CleaningLastsAsLongAsItsAnimationWhileTheDirtFades) {
+    animator->states = {{"Player_Clean", 2.5f}};
+    DoAction* floor = Point("Floor", TaskType::Clean);
+    floor->CleanAnimation = "Player_Clean";
+    floor->Dustparticles = Hidden("Dust");
+    hr::GameObject* dirt = engine.CreateObject("Dirt");
+    dirt->AddComponent<hr::SpriteRenderer>();
+    auto* fade = dirt->AddComponent<game::SpriteFade>();
+    fade->SetEnabled(false);
+    floor->SpriteFade = fade;
+    WalkInto(floor);
+    EXPECT_EQ(animator->CurrentState(), "Player_Clean");
+    EXPECT_TRUE(floor->Dustparticles->ActiveSelf());
+    EXPECT_TRUE(fade->Enabled());
+    EXPECT_FALSE(joystick->ActiveSelf());
+    Seconds(2.48);
+    EXPECT_EQ(ended["Floor"], 0);
+    Steps(1);
+    EXPECT_EQ(ended["Floor"], 1);
+    EXPECT_FALSE(floor->Dustparticles->ActiveSelf());
+    EXPECT_TRUE(joystick->ActiveSelf()) << "cleaning gives the joystick back itself";
 }
 
 TEST_F(ActionPointTest, SittingFiresTheTriggerHalfASecondAfterTakingTheSeat) {

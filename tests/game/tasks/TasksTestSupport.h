@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/presentation/SoundManager.h"
+#include "tests/support/TestEngine.h"
 
 namespace taskstest {
 
@@ -79,12 +80,13 @@ protected:
     // One-shots heard of `clip` so far.
     int Heard(const std::string& clip) const {
         int n = 0;
-        for (const hr::SoundEvent& e : hr::AudioSystem::Of(const_cast<hr::Engine&>(engine)).Events())
+        for (const hr::SoundEvent& e :
+             hr::AudioSystem::Of(const_cast<hr::test::TestEngine&>(engine)).Events())
             n += e.kind == hr::SoundEventKind::OneShot && e.clip == clip;
         return n;
     }
 
-    hr::Engine engine;
+    hr::test::TestEngine engine;
     float dt = kDt;  // the frame's duration
 };
 
