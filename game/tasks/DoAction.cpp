@@ -21,8 +21,13 @@
 #include "game/player/MainCamera.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
+#include "game/presentation/CameraMoveLeft.h"
+#include "game/presentation/CameraMoveRight.h"
+#include "game/presentation/ChairBack.h"
 #include "game/presentation/SoundManager.h"
+#include "game/tasks/Characters.h"
 #include "game/tasks/DoorTrigger.h"
+#include "game/tasks/ItemCarry.h"
 
 namespace game {
 namespace {
@@ -117,37 +122,6 @@ void SetActive(const hr::Ref<hr::GameObject>& object, bool active) {
     object->SetActive(active);
 }
 
-// Enables or disables the component of a registered type on `object`: the seam to components of
-// other subsystems (camera swings, the chair's slide) that tasks only switch.
-void SwitchComponent(hr::GameObject& object, const char* typeName, bool enabled, const hr::Component& by) {
-    const hr::TypeInfo* type = hr::Registry::Get().Find(typeName);
-    hr::Component* component = type ? object.GetComponentByType(*type) : nullptr;
-    if (!component) {
-        hr::Log::Errorf("{}: DoAction needs a {} on '{}'", by.gameObject().Path(), typeName, object.Path());
-        return;
-    }
-    component->SetEnabled(enabled);
-}
-
-// Spherical interpolation of two positions as vectors from the origin: the direction turns, the length
-// changes linearly; t is clamped to 0..1.
-glm::vec3 SlerpPosition(glm::vec3 from, glm::vec3 to, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    float fromLength = glm::length(from), toLength = glm::length(to);
-    if (fromLength < 1e-6f || toLength < 1e-6f) return glm::mix(from, to, t);
-    glm::vec3 a = from / fromLength, b = to / toLength;
-    float angle = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
-    float length = fromLength + (toLength - fromLength) * t;
-    if (angle < 1e-4f) return glm::normalize(glm::mix(a, b, t)) * length;
-    // Opposite directions: turn about any axis at right angles to them.
-    if (angle > 3.14149f) {
-        glm::vec3 axis = glm::cross(a, std::abs(a.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
-        return glm::angleAxis(angle * t, glm::normalize(axis)) * a * length;
-    }
-    glm::vec3 direction = (std::sin((1.0f - t) * angle) * a + std::sin(t * angle) * b) / std::sin(angle);
-    return glm::normalize(direction) * length;
-}
-
 }  // namespace
 
 // --- entering, the prompt and the action ---------------------------------------------------------------
@@ -219,7 +193,14 @@ void DoAction::Action() {
         scene->SetActive(true);
     } else if (cameraLeft || cameraRight) {
         gm.MainCameraOff();
-        SwitchComponent(*gm.mainCamera, cameraLeft ? "CameraMoveLeft" : "CameraMoveRight", true, *this);
+        hr::GameObject& view = *gm.mainCamera;
+        hr::Component* swing = cameraLeft ? static_cast<hr::Component*>(view.GetComponent<CameraMoveLeft>())
+                                          : view.GetComponent<CameraMoveRight>();
+        if (swing)
+            swing->SetEnabled(true);
+        else
+            hr::Log::Errorf("{}: the main camera has no {}", gameObject().Path(),
+                            cameraLeft ? "CameraMoveLeft" : "CameraMoveRight");
     }
 
     if (playerHide) ShowPlayerBody(false);
@@ -254,16 +235,13 @@ hr::Task DoAction::AnimationThenTask() {
 }
 
 void DoAction::EnableDisable() {
-    for (const auto& o : itemsToEnable)
-        if (hr::GameObject* g = o.Get()) g->SetActive(true);
-    for (const auto& o : itemsToDisable)
-        if (hr::GameObject* g = o.Get()) g->SetActive(false);
+    hr::SetActiveAll(itemsToEnable, true);
+    hr::SetActiveAll(itemsToDisable, false);
 }
 
 hr::Animator* DoAction::PlayerAnimator() const {
     hr::GameObject& who = *player;
-    hr::Animator* animator = who.GetComponent<hr::Animator>();
-    if (!animator) animator = who.GetComponentInChildren<hr::Animator>(true);
+    hr::Animator* animator = AnimatorOf(&who);
     if (!animator) hr::Log::Errorf("{}: the player '{}' has no Animator", gameObject().Path(), who.Path());
     return animator;
 }
@@ -428,7 +406,10 @@ hr::Task DoAction::OnCatFood() {
 
 hr::Task DoAction::Sit() {
     if (hr::GameObject* seat = chair.Get()) {
-        SwitchComponent(*seat, "ChairBack", true, *this);
+        if (auto* slide = seat->GetComponent<ChairBack>())
+            slide->SetEnabled(true);
+        else
+            hr::Log::Errorf("{}: the chair '{}' has no ChairBack", gameObject().Path(), seat->Path());
         co_await hr::WaitSeconds(1.0);
     }
     hr::GameObject& who = *player;
@@ -480,8 +461,7 @@ hr::Task DoAction::OnWash_Machines() {
 hr::Task DoAction::OnItemPickDrop() {
     co_await PlayerGesture(PlayerAnimator());
     if (hr::GameObject* other = otherPlayer.Get()) {
-        hr::Animator* animator = other->GetComponent<hr::Animator>();
-        if (!animator) animator = other->GetComponentInChildren<hr::Animator>(true);
+        hr::Animator* animator = AnimatorOf(other);
         if (!animator)
             hr::Log::Errorf("{}: the other player '{}' has no Animator", gameObject().Path(), other->Path());
         co_await OtherGesture(animator);
@@ -506,7 +486,7 @@ hr::Task DoAction::OnItemPickDrop() {
             animator->SetTrigger("leftHandDrop");
     }
     if (otherPlayer && otherPlayer_release) {
-        hr::Animator* animator = otherPlayer->GetComponentInChildren<hr::Animator>(true);
+        hr::Animator* animator = AnimatorOf(otherPlayer.Get());
         if (animator && otherPlayer_rightHand)
             animator->SetTrigger("rightHandDrop");
         else if (animator && otherPlayer_leftHand)
@@ -515,9 +495,9 @@ hr::Task DoAction::OnItemPickDrop() {
 
     if (cameraLeft || cameraRight) {
         co_await hr::WaitSeconds(0.5);
-        hr::GameObject& camera = *Manager().mainCamera;
-        SwitchComponent(camera, "CameraMoveRight", false, *this);
-        SwitchComponent(camera, "CameraMoveLeft", false, *this);
+        hr::GameObject& view = *Manager().mainCamera;
+        if (auto* right = view.GetComponent<CameraMoveRight>()) right->SetEnabled(false);
+        if (auto* left = view.GetComponent<CameraMoveLeft>()) left->SetEnabled(false);
     }
     RaiseOnEnd();
 }
@@ -574,10 +554,7 @@ hr::Task DoAction::CarryItem(hr::Ref<hr::GameObject> carried, hr::Ref<hr::GameOb
     // An exponential approach: each frame a fraction of what is left, never snapped onto the spot.
     while (elapsed < seconds) {
         float dt = engine().time.deltaTime;
-        hr::Transform& moved = carried->transform();
-        const hr::Transform& goal = destination->transform();
-        moved.SetPosition(SlerpPosition(moved.Position(), goal.Position(), dt * 4.0f));
-        moved.SetRotation(hr::SlerpRotation(moved.Rotation(), goal.Rotation(), std::min(dt * 4.0f, 1.0f)));
+        CarryStep(carried->transform(), destination->transform(), std::min(dt * 4.0f, 1.0f));
         elapsed += dt;
         co_await hr::EndOfFrame();
     }

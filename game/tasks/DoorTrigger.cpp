@@ -21,11 +21,6 @@ const hr::TypeRegistration<DoorTrigger> kDoorTrigger("DoorTrigger", [](hr::TypeB
     t.Operation("DoorClose", &DoorTrigger::DoorClose);
 });
 
-void SetAll(const std::vector<hr::Ref<hr::GameObject>>& objects, bool active) {
-    for (const auto& ref : objects)
-        if (hr::GameObject* o = ref.Get()) o->SetActive(active);
-}
-
 }  // namespace
 
 bool DoorTrigger::DoorIsOpen() const {
@@ -72,11 +67,11 @@ void DoorTrigger::ColliderEnable() {
 }
 
 void DoorTrigger::Enables() {
-    SetAll(Obj_Enables, true);
+    hr::SetActiveAll(Obj_Enables, true);
 }
 
 void DoorTrigger::Disables() {
-    SetAll(Obj_Disables, false);
+    hr::SetActiveAll(Obj_Disables, false);
 }
 
 void DoorTrigger::DoorClose() {

@@ -25,6 +25,9 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/rotator.h"
+#include "game/presentation/CameraMoveLeft.h"
+#include "game/presentation/CameraMoveRight.h"
+#include "game/presentation/ChairBack.h"
 #include "game/presentation/Fader.h"
 #include "game/presentation/SpriteFade.h"
 #include "game/tasks/DoAction.h"
@@ -347,6 +350,44 @@ TEST_F(ActionPointTest, CleaningLastsAsLongAsItsAnimationWhileTheDirtFades) {
     EXPECT_EQ(ended["Floor"], 1);
     EXPECT_FALSE(floor->Dustparticles->ActiveSelf());
     EXPECT_TRUE(joystick->ActiveSelf()) << "cleaning gives the joystick back itself";
+}
+
+TEST_F(ActionPointTest, ASwingTakesTheCameraDuringAPickAndIsSwitchedOffHalfASecondAfterIt) {
+    auto* left = camera->AddComponent<game::CameraMoveLeft>();
+    auto* right = camera->AddComponent<game::CameraMoveRight>();
+    left->SetEnabled(false);
+    right->SetEnabled(false);
+    DoAction* shelf = Point("Shelf", TaskType::item_PickDrop);
+    shelf->cameraLeft = true;
+    shelf->item = engine.CreateObject("Book");
+    shelf->itemDestination = engine.CreateObject("Hand", teacher);
+    shelf->itemWait = 0.1f;
+    WalkInto(shelf);
+    EXPECT_FALSE(follow->Enabled());
+    EXPECT_TRUE(left->Enabled());
+    EXPECT_FALSE(right->Enabled());
+    Seconds(0.56);
+    EXPECT_TRUE(left->Enabled());
+    EXPECT_EQ(ended["Shelf"], 0);
+    Seconds(0.1);
+    EXPECT_FALSE(left->Enabled());
+    EXPECT_EQ(ended["Shelf"], 1);
+}
+
+TEST_F(ActionPointTest, SittingOnAChairSlidesItAsideForASecondFirst) {
+    hr::GameObject* chair = engine.CreateObject("Chair");
+    auto* slide = chair->AddComponent<game::ChairBack>();
+    slide->SetEnabled(false);
+    slide->speed = 0.5f;
+    DoAction* desk = Point("Desk", TaskType::sit);
+    desk->chair = chair;
+    desk->sittingPosition = engine.CreateObject("Seat");
+    WalkInto(desk);
+    EXPECT_TRUE(slide->Enabled());
+    Seconds(2.98);
+    EXPECT_EQ(ended["Desk"], 0);
+    Steps(1);
+    EXPECT_EQ(ended["Desk"], 1);
 }
 
 TEST_F(ActionPointTest, SittingFiresTheTriggerHalfASecondAfterTakingTheSeat) {
