@@ -199,7 +199,7 @@ void Engine::RefreshComponent(Component& c) {
     } else if (!desired && c.live_) {
         c.live_ = false;
         for (int slot = 0; slot < 3; ++slot)
-            if (c.hookIndex_[slot] >= 0) hooks_[slot].Remove(&c, slot);
+            if (c.hookIndex_[slot] != -1) hooks_[slot].Remove(&c, slot);  // listed, or queued (-2)
         Guard(&c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
@@ -251,7 +251,7 @@ void Engine::TeardownComponent(Component& c) {
     if (c.live_) {
         c.live_ = false;
         for (int slot = 0; slot < 3; ++slot)
-            if (c.hookIndex_[slot] >= 0) hooks_[slot].Remove(&c, slot);
+            if (c.hookIndex_[slot] != -1) hooks_[slot].Remove(&c, slot);  // listed, or queued (-2)
         Guard(&c, "OnDisable", [&] { c.OnDisable(); });
     }
     if (c.awoken_) Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });

@@ -7,6 +7,7 @@
 
 using hrtest::Recorder;
 using testing::ElementsAre;
+using testing::UnorderedElementsAre;
 
 namespace {
 
@@ -45,9 +46,9 @@ TEST_F(LifecycleTest, ActivatedDuringAFrameWakesAtOnceAndStartsNextFrame) {
     engine.Step(kDt);
     t->onUpdate = nullptr;
     engine.Step(kDt);
-    EXPECT_THAT(journal, ElementsAre("t.Awake", "t.OnEnable", "t.Start", "t.Update", "later.Awake", "later.OnEnable",
-                                     "t.LateUpdate", "later.Start", "t.Update", "later.Update", "t.LateUpdate",
-                                     "later.LateUpdate"));
+    EXPECT_THAT(journal, ElementsAre("t.Awake", "t.OnEnable", "t.Start", "t.Update", "later.Awake",
+                                     "later.OnEnable", "t.LateUpdate", "later.Start", "t.Update",
+                                     "later.Update", "t.LateUpdate", "later.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, DisabledComponentWakesButDoesNotEnableOrStart) {
@@ -102,7 +103,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenReadMissi
 TEST_F(LifecycleTest, DestroyDuringUpdateNeitherSkipsNorRepeatsAnotherUpdate) {
     std::vector<Recorder*> rs;
     for (int i = 0; i < 4; ++i)
-        rs.push_back(engine.CreateObject("R" + std::to_string(i))->AddComponent<Recorder>(&journal, std::to_string(i)));
+        rs.push_back(engine.CreateObject("R" + std::to_string(i))
+                         ->AddComponent<Recorder>(&journal, std::to_string(i)));
     engine.Step(kDt);
     journal.clear();
     // 1 disables 0 (already updated) and 2 (not yet): 2 must be skipped, 3 updated exactly once.
@@ -116,6 +118,27 @@ TEST_F(LifecycleTest, DestroyDuringUpdateNeitherSkipsNorRepeatsAnotherUpdate) {
     for (auto& j : journal)
         if (j.ends_with(".Update")) updates.push_back(j);
     EXPECT_THAT(updates, ElementsAre("0.Update", "1.Update", "3.Update"));
+}
+
+TEST_F(LifecycleTest, ToggledTwiceDuringUpdateItIsVisitedOncePerFrameAndLeavesCleanly) {
+    Recorder* a = engine.CreateObject("A")->AddComponent<Recorder>(&journal, "a");
+    Recorder* b = engine.CreateObject("B")->AddComponent<Recorder>(&journal, "b");
+    engine.Step(kDt);
+    // b takes a off and on twice while the update list is being walked: a is queued to join again
+    // after the first toggle, and the second must not queue it twice.
+    b->onUpdate = [&] {
+        b->onUpdate = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            a->gameObject().SetActive(false);
+            a->gameObject().SetActive(true);
+        }
+    };
+    engine.Step(kDt);
+    journal.clear();
+    engine.Step(kDt);
+    EXPECT_THAT(journal, UnorderedElementsAre("a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
+    engine.Destroy(&a->gameObject());
+    engine.Step(kDt);  // under the sanitizers a stale entry would be read here or at teardown
 }
 
 TEST_F(LifecycleTest, MissingReferenceIsLoggedAndTheFrameGoesOn) {
