@@ -9,6 +9,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "game/data/GameData.h"
+#include "game/frontend/OnBoardingManager.h"
 
 namespace game {
 
@@ -200,6 +201,13 @@ int SavedData::SuccessCameraCount() {
 }
 void SavedData::SetSuccessCameraCount(int value) {
     SetInt(kSuccessCameraCount, value);
+}
+hr::Button* SavedData::CurrentButton() {
+    OnBoardingManager* manager = OnBoardingManager::Instance.Get();
+    return manager ? manager->currentButton.Get() : nullptr;
+}
+void SavedData::SetCurrentButton(hr::Button* button) {
+    if (OnBoardingManager* manager = OnBoardingManager::Instance.Get()) manager->currentButton = button;
 }
 
 // --- coins -----------------------------------------------------------------------------------------

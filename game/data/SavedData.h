@@ -5,6 +5,7 @@
 // reported when out of range) and by mode record.
 #pragma once
 
+#include "engine/ui/Button.h"
 #include "game/data/GameModeData.h"
 
 namespace game {
@@ -57,6 +58,9 @@ public:
     static void SetOnBoardingFinish(int value);
     static int SuccessCameraCount();  // "SuccessCameraCount", 0
     static void SetSuccessCameraCount(int value);
+    // Not a key: the button of the onboarding manager's running phase (null without a manager).
+    static hr::Button* CurrentButton();
+    static void SetCurrentButton(hr::Button* button);
 
     // --- coins ---------------------------------------------------------------------------------------
     // Change "TotalCoins", held within the 32-bit range. DeductCoins does not test the balance:
