@@ -173,15 +173,9 @@ hr::Task AICheckpoint::OnItemPickDrop() {
     }
 
     if (hr::Animator* animator = AnimatorOf(bot.Get())) {
-        const char* dropGesture = twoHands ? "trayDrop" : rightHand ? "rightHandDrop" : "leftHandDrop";
-        const char* pickGesture = twoHands ? "trayPick" : rightHand ? "rightHandPick" : "leftHandPick";
-        if (twoHands || rightHand || leftHand) {
-            if (drop) {
-                animator->SetTrigger(dropGesture);
-            } else {
-                animator->SetTrigger(pickGesture);
-                co_await hr::WaitSeconds(kPickWait);
-            }
+        if (const char* gesture = HandTrigger(twoHands, rightHand, leftHand, drop)) {
+            animator->SetTrigger(gesture);
+            if (!drop) co_await hr::WaitSeconds(kPickWait);
         }
     }
 
@@ -197,12 +191,8 @@ hr::Task AICheckpoint::OnItemPickDrop() {
 
     if (release) {
         hr::Animator* animator = AnimatorOf(bot.Get());
-        if (animator && twoHands)
-            animator->SetTrigger("trayDrop");
-        else if (animator && rightHand)
-            animator->SetTrigger("rightHandDrop");
-        else if (animator && leftHand)
-            animator->SetTrigger("leftHandDrop");
+        const char* gesture = HandTrigger(twoHands, rightHand, leftHand, true);
+        if (animator && gesture) animator->SetTrigger(gesture);
     }
     OnEnd.Invoke();
 }

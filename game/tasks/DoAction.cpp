@@ -478,19 +478,14 @@ hr::Task DoAction::OnItemPickDrop() {
 
     if (release) {
         hr::Animator* animator = PlayerAnimator();
-        if (animator && twoHands)
-            animator->SetTrigger("trayDrop");
-        else if (animator && rightHand)
-            animator->SetTrigger("rightHandDrop");
-        else if (animator && leftHand)
-            animator->SetTrigger("leftHandDrop");
+        const char* gesture = HandTrigger(twoHands, rightHand, leftHand, true);
+        if (animator && gesture) animator->SetTrigger(gesture);
     }
     if (otherPlayer && otherPlayer_release) {
+        // A second character carrying a tray has no put-down of its own.
         hr::Animator* animator = AnimatorOf(otherPlayer.Get());
-        if (animator && otherPlayer_rightHand)
-            animator->SetTrigger("rightHandDrop");
-        else if (animator && otherPlayer_leftHand)
-            animator->SetTrigger("leftHandDrop");
+        const char* gesture = HandTrigger(false, otherPlayer_rightHand, otherPlayer_leftHand, true);
+        if (animator && gesture) animator->SetTrigger(gesture);
     }
 
     if (cameraLeft || cameraRight) {
@@ -505,48 +500,29 @@ hr::Task DoAction::OnItemPickDrop() {
 hr::Task DoAction::PlayerGesture(hr::Animator* found) {
     hr::Ref<hr::Animator> animator(found);
     if (!found) co_return;
-    auto pick = [&](const char* dropTrigger, const char* lowState, const char* pickTrigger) -> double {
-        if (drop) {
-            animator->SetTrigger(dropTrigger);
-            return 0.0;
-        }
-        if (low && lowState) {
-            animator->Play(lowState);
-            return 1.0;
-        }
-        animator->SetTrigger(pickTrigger);
-        return 0.5;
-    };
-    double wait = 0.0;
-    if (twoHands)
-        wait = pick("trayDrop", nullptr, "trayPick");
-    else if (rightHand)
-        wait = pick("rightHandDrop", "Player_PickRight_Low", "rightHandPick");
-    else if (leftHand)
-        wait = pick("leftHandDrop", "Player_PickLeft_Low", "leftHandPick");
-    else if (wateringCan)
-        animator->SetTrigger(drop ? "wateringEnd" : "wateringStart");
-    if (wait > 0.0) co_await hr::WaitSeconds(wait);
+    const char* gesture = HandTrigger(twoHands, rightHand, leftHand, drop);
+    if (!gesture) {
+        if (wateringCan) animator->SetTrigger(drop ? "wateringEnd" : "wateringStart");
+        co_return;
+    }
+    if (drop) {
+        animator->SetTrigger(gesture);
+    } else if (low && !twoHands) {
+        animator->Play(rightHand ? "Player_PickRight_Low" : "Player_PickLeft_Low");
+        co_await hr::WaitSeconds(1.0);
+    } else {
+        animator->SetTrigger(gesture);
+        co_await hr::WaitSeconds(0.5);
+    }
 }
 
 hr::Task DoAction::OtherGesture(hr::Animator* found) {
     hr::Ref<hr::Animator> animator(found);
-    if (!found) co_return;
-    const char* dropTrigger = nullptr;
-    const char* pickTrigger = nullptr;
-    if (otherPlayer_twoHands)
-        dropTrigger = "trayDrop", pickTrigger = "trayPick";
-    else if (otherPlayer_rightHand)
-        dropTrigger = "rightHandDrop", pickTrigger = "rightHandPick";
-    else if (otherPlayer_leftHand)
-        dropTrigger = "leftHandDrop", pickTrigger = "leftHandPick";
-    if (!pickTrigger) co_return;
-    if (otherPlayer_drop) {
-        animator->SetTrigger(dropTrigger);
-        co_return;
-    }
-    animator->SetTrigger(pickTrigger);
-    co_await hr::WaitSeconds(0.5);
+    const char* gesture =
+        HandTrigger(otherPlayer_twoHands, otherPlayer_rightHand, otherPlayer_leftHand, otherPlayer_drop);
+    if (!found || !gesture) co_return;
+    animator->SetTrigger(gesture);
+    if (!otherPlayer_drop) co_await hr::WaitSeconds(0.5);
 }
 
 hr::Task DoAction::CarryItem(hr::Ref<hr::GameObject> carried, hr::Ref<hr::GameObject> destination,

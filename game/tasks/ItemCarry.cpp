@@ -9,4 +9,11 @@ void CarryStep(hr::Transform& item, const hr::Transform& place, float t) {
     item.SetRotation(hr::SlerpRotation(item.Rotation(), place.Rotation(), t));
 }
 
+const char* HandTrigger(bool twoHands, bool rightHand, bool leftHand, bool putDown) {
+    if (twoHands) return putDown ? "trayDrop" : "trayPick";
+    if (rightHand) return putDown ? "rightHandDrop" : "rightHandPick";
+    if (leftHand) return putDown ? "leftHandDrop" : "leftHandPick";
+    return nullptr;
+}
+
 }  // namespace game

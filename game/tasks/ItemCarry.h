@@ -10,4 +10,8 @@ namespace game {
 // duration × 4, it approaches exponentially and never quite arrives.
 void CarryStep(hr::Transform& item, const hr::Transform& place, float t);
 
+// The animation trigger of a hand gesture: both hands (a tray) before the right before the left, picking
+// up ("trayPick", "rightHandPick", "leftHandPick") or putting down ("...Drop"); null with no hand set.
+const char* HandTrigger(bool twoHands, bool rightHand, bool leftHand, bool putDown);
+
 }  // namespace game
