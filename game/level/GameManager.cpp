@@ -4,14 +4,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "engine/hud/MinimapDisplay.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/hud/MinimapDisplay.h"
-#include "engine/vehicle/VehicleController.h"
 #include "engine/serial/Registry.h"
-#include "engine/core/KeyValueStore.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/WatchVideo.h"
 #include "game/data/GameData.h"
@@ -575,14 +575,7 @@ hr::Task GameManager::LevelFailed() {
 void GameManager::PauseMenu() {
     Click();
     Interstitial();
-    hr::Ref<GameManager> self = this;
-    auto open = [self] {
-        if (GameManager* gm = self.Get()) gm->ShowPausePanel();
-    };
-    if (AdLoad* overlay = AdLoad::Instance())
-        overlay->ShowPanel(open, false);
-    else
-        open();
+    AfterAdPanel(&GameManager::ShowPausePanel);
 }
 
 void GameManager::ShowPausePanel() {
@@ -607,14 +600,18 @@ void GameManager::SettingOpen() {
     Interstitial();
     Click();
     GuiOff();
+    AfterAdPanel(&GameManager::ShowSettingPanel);
+}
+
+void GameManager::AfterAdPanel(void (GameManager::*open)()) {
     hr::Ref<GameManager> self = this;
-    auto open = [self] {
-        if (GameManager* gm = self.Get()) gm->ShowSettingPanel();
+    auto then = [self, open] {
+        if (GameManager* gm = self.Get()) (gm->*open)();
     };
     if (AdLoad* overlay = AdLoad::Instance())
-        overlay->ShowPanel(open, false);
+        overlay->ShowPanel(then, false);
     else
-        open();
+        then();
 }
 
 void GameManager::ShowSettingPanel() {

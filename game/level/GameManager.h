@@ -21,11 +21,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
-#include "engine/vehicle/DrivingControls.h"
 #include "engine/serial/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/vehicle/DrivingControls.h"
 #include "game/level/LevelEnbalesDisables.h"
 
 namespace game {
@@ -223,6 +223,8 @@ private:
     void ShowVideoPopup(const hr::Sprite* sprite, const std::string& text, void (GameManager::*then)());
     // The dress button of the message popup: the level's dress purchase gets the dress, then it closes.
     void HandOverDress();
+    // Runs `open` once the advert-loading overlay is done (at once when the run has none).
+    void AfterAdPanel(void (GameManager::*open)());
     void ShowPausePanel();
     void ShowSettingPanel();
     void LoadScene(const std::string& name);
