@@ -1,6 +1,5 @@
 // Scenario scripts: the runner's input language (`homeroom run --script FILE`), also run in-process by
-// tests. ScriptRunner prepares an engine for a headless run (content, store, date, script input, the
-// first scene), steps it frame by frame, and carries out a script's commands between frames.
+// tests. ScriptRunner (ScriptRunner.h) carries a script's commands out between frames.
 //
 // The language (ScriptLanguageHelp() gives the same text for --help):
 //   one command per line; `#` at the start of a word begins a comment; words with spaces are quoted
@@ -49,23 +48,15 @@
 // run at the end of that frame (or, between frames, at once); the rest of the script is skipped.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/KeyValueStore.h"
-#include "engine/platform/Clock.h"
-
 namespace hr {
 
-class ScriptInputDriver;
 class ScriptRunner;
 
 const char* ScriptLanguageHelp();
@@ -116,74 +107,6 @@ struct ScriptCommandRegistration {
     ScriptCommandRegistration(const char* name, ScriptCommand handler) {
         ScriptCommands::Register(name, std::move(handler));
     }
-};
-
-struct RunOptions {
-    std::filesystem::path content;         // the content folder
-    std::string scene;                     // empty: the content's start scene
-    std::unique_ptr<KeyValueStore> store;  // null: a fresh in-memory store
-    std::string storeReport;               // what opening the store reported (set aside as damaged)
-    float dt = 1.0f / 60.0f;               // real seconds per frame, > 0
-    std::optional<double> maxSeconds;      // no frame runs past this much real time
-    std::optional<LocalDate> date;         // the device's date; the real local date when unset
-    std::ostream* echo = nullptr;          // log lines are printed here as they are written
-    std::filesystem::path outputDir;       // relative `dump` paths start here (empty: current folder)
-    // Writes the screen to a PNG for `screenshot`; false with the error. None in a headless run.
-    std::function<bool(const std::filesystem::path& file, std::string& error)> screenshot;
-};
-
-// The content folder when none is named: $HOMEROOM_CONTENT, else the repository's content/.
-std::filesystem::path DefaultContentDir();
-
-// Puts the run's store into `options`: a fresh in-memory one when `fresh`, else the durable store at
-// `file` (the default location when empty), with what opening it reported (a damaged store set aside)
-// in options.storeReport. `description` names the store for messages. False with `error`.
-bool OpenRunStore(bool fresh, const std::string& file, RunOptions& options, std::string& description,
-                  std::string& error);
-
-class ScriptRunner {
-public:
-    explicit ScriptRunner(Engine& engine);
-    ScriptRunner(const ScriptRunner&) = delete;
-    ScriptRunner& operator=(const ScriptRunner&) = delete;
-
-    // Prepares the engine: a clean log, the store, the date, script input, the content with its assets,
-    // and the scene loaded. False with `error` (every content problem, with file and JSON path).
-    bool Start(RunOptions options, std::string& error);
-
-    // Carries out the commands in order until the last one, a quit request or a failure. False with
-    // Error() = "FILE:LINE: message".
-    bool Run(const Script& script);
-
-    // One frame of dt, unless the run has ended.
-    void Step();
-    // Frames of dt until `seconds` of real time have passed; false when the run ended first.
-    bool RunSeconds(double seconds);
-    bool RunFrames(std::uint64_t frames);
-
-    // The game asked to quit; no frame runs after that.
-    bool QuitRequested() const;
-    // The next frame would run past RunOptions::maxSeconds.
-    bool LimitReached() const;
-    bool Ended() const { return QuitRequested() || LimitReached(); }
-    const std::string& Error() const { return error_; }
-
-    Engine& engine() const { return engine_; }
-    float Dt() const { return options_.dt; }
-    const RunOptions& Options() const { return options_; }
-    ScriptInputDriver& Input() const { return *input_; }
-    std::filesystem::path OutputPath(std::string_view file) const;
-    // Prints the log lines written since the last call (those shown) to the echo stream.
-    void EchoLog();
-
-private:
-    bool RunLine(const ScriptLine& line, std::string& error);
-
-    Engine& engine_;
-    RunOptions options_;
-    ScriptInputDriver* input_ = nullptr;  // owned by the engine's InputSystem
-    std::size_t echoed_ = 0;
-    std::string error_;
 };
 
 }  // namespace hr

@@ -4,7 +4,7 @@
 //   ads outcome earn|close|fail                    how the next rewarded video ends
 #include <charconv>
 
-#include "apps/runner/Script.h"
+#include "apps/runner/ScriptRunner.h"
 #include "engine/platform/AdsSimulator.h"
 
 namespace hr {

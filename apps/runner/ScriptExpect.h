@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/runner/Script.h"
+#include "apps/runner/ScriptRunner.h"
 
 namespace hr {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "apps/runner/Script.h"
+#include "apps/runner/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 

@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 
-#include "apps/runner/Script.h"
+#include "apps/runner/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/input/ScriptInputDriver.h"
 #include "engine/nav/NavMeshWorld.h"

@@ -25,7 +25,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
-#include "apps/runner/Script.h"
+#include "apps/runner/ScriptRunner.h"
 #include "apps/window/KeyboardMouseDriver.h"
 #include "apps/window/Panels.h"
 #include "apps/window/SdlKeys.h"

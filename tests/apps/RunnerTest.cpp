@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "apps/runner/Script.h"
+#include "apps/runner/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/serial/Content.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "apps/runner/Script.h"
+#include "apps/runner/ScriptRunner.h"
 #include "game/player/PlayerMove.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
+#include "apps/runner/ScriptRunner.h"
 #include "engine/core/Assets.h"
-#include "apps/runner/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/SkinnedMeshRenderer.h"

@@ -1,0 +1,171 @@
+#include "apps/runner/ScriptRunner.h"
+
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "apps/runner/ScriptInternal.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptInputDriver.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
+#include "engine/serial/Content.h"
+#include "engine/store/MemoryStore.h"
+
+namespace hr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Real-time comparisons allow for float frame durations adding up to a hair under a decimal value.
+constexpr double kTimeEpsilon = 1e-6;
+
+}  // namespace
+
+using namespace detail;
+
+ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {}
+
+bool ScriptRunner::Start(RunOptions options, std::string& error) {
+    options_ = std::move(options);
+    if (!(options_.dt > 0.0f) || !std::isfinite(options_.dt)) {
+        error = "the frame duration must be a positive number of seconds";
+        return false;
+    }
+    Log::Reset();
+    echoed_ = 0;
+    if (!options_.storeReport.empty()) Log::Error(options_.storeReport);
+    engine_.SetStore(options_.store ? std::move(options_.store) : std::make_unique<MemoryStore>());
+    Clock& clock = Clock::Of(engine_);
+    if (options_.date) clock.SetFixedDate(*options_.date);
+    Application::Of(engine_);
+    input_ = &InputSystem::Of(engine_).AddDriver<ScriptInputDriver>();
+
+    std::vector<LoadIssue> issues;
+    std::unique_ptr<Content> content = Content::Open(options_.content, issues);
+    if (!content) {
+        error = FormatIssues(issues);
+        return false;
+    }
+    Content& installed = Content::Install(engine_, std::move(content), issues);
+    if (!issues.empty()) {
+        error = "the content has problems:\n" + FormatIssues(issues);
+        return false;
+    }
+    std::string scene = options_.scene.empty() ? installed.StartScene() : options_.scene;
+    if (scene.empty()) {
+        error = options_.content.string() + ": the content has no scenes";
+        return false;
+    }
+    if (!installed.HasScene(scene)) {
+        error = "there is no scene '" + scene + "' in " + options_.content.string() +
+                " (scenes: " + fmt::format("{}", fmt::join(installed.SceneNames(), ", ")) + ")";
+        return false;
+    }
+    std::string why;
+    if (!engine_.LoadSceneNow(scene, why)) {
+        error = "scene '" + scene + "' cannot be loaded:\n" + why;
+        return false;
+    }
+    EchoLog();
+    return true;
+}
+
+bool ScriptRunner::QuitRequested() const {
+    const Application* app = engine_.Module<Application>();
+    return app && app->QuitRequested();
+}
+
+bool ScriptRunner::LimitReached() const {
+    return options_.maxSeconds && engine_.time.realtime + options_.dt > *options_.maxSeconds + kTimeEpsilon;
+}
+
+void ScriptRunner::Step() {
+    if (Ended()) return;
+    engine_.Step(options_.dt);
+    EchoLog();
+}
+
+bool ScriptRunner::RunSeconds(double seconds) {
+    double start = engine_.time.realtime;
+    while (engine_.time.realtime - start + kTimeEpsilon < seconds) {
+        if (Ended()) return false;
+        Step();
+    }
+    return true;
+}
+
+bool ScriptRunner::RunFrames(std::uint64_t frames) {
+    for (std::uint64_t i = 0; i < frames; ++i) {
+        if (Ended()) return false;
+        Step();
+    }
+    return true;
+}
+
+fs::path ScriptRunner::OutputPath(std::string_view file) const {
+    fs::path p{std::string(file)};
+    return p.is_absolute() || options_.outputDir.empty() ? p : options_.outputDir / p;
+}
+
+void ScriptRunner::EchoLog() {
+    const auto& entries = Log::Entries();
+    if (entries.size() < echoed_) echoed_ = 0;  // the capture was emptied
+    for (; echoed_ < entries.size(); ++echoed_) {
+        const LogEntry& e = entries[echoed_];
+        if (!options_.echo || !e.shown) continue;
+        *options_.echo << "[frame " << e.frame << "] "
+                       << (e.level == LogLevel::Info ? "" : std::string(ToString(e.level)) + ": ") << e.text
+                       << '\n';
+    }
+    if (options_.echo) options_.echo->flush();
+}
+
+bool ScriptRunner::RunLine(const ScriptLine& line, std::string& error) {
+    const ScriptWord& name = line.words.front();
+    const ScriptCommand* command = name.quoted ? nullptr : ScriptCommands::Find(name.text);
+    if (!command) {
+        if (name.text == "ads")
+            error = "ads commands are not available (this build has no advert simulator)";
+        else
+            error = "unknown command '" + name.text + "' (commands: " + CommandList() + ")";
+        return false;
+    }
+    std::vector<ScriptWord> args(line.words.begin() + 1, line.words.end());
+    ScriptCall call{*this, args};
+    return (*command)(call, error);
+}
+
+bool ScriptRunner::Run(const Script& script) {
+    error_.clear();
+    // A misspelt command fails before anything runs, not halfway through.
+    for (const ScriptLine& line : script.lines) {
+        const ScriptWord& name = line.words.front();
+        if (!name.quoted && ScriptCommands::Find(name.text)) continue;
+        std::string why;
+        RunLine(line, why);
+        error_ = fmt::format("{}:{}: {}", script.file, line.number, why);
+        return false;
+    }
+    for (const ScriptLine& line : script.lines) {
+        if (QuitRequested()) {
+            if (options_.echo)
+                *options_.echo << fmt::format(
+                    "script: the application quit at frame {}; {}:{} and the rest are skipped\n",
+                    engine_.time.frameCount, script.file, line.number);
+            return true;
+        }
+        std::string why;
+        bool ok = RunLine(line, why);
+        EchoLog();
+        if (!ok) {
+            error_ = fmt::format("{}:{}: {}", script.file, line.number, why);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace hr

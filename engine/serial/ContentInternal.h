@@ -1,0 +1,54 @@
+// What the content's own sources share and nobody else includes: reading and listing JSON files, and
+// the builder that turns content JSON into dormant objects.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/serial/Content.h"
+
+namespace hr::detail {
+
+// Reads a JSON file; false with an issue under `label` when it cannot be read or is not JSON.
+bool ReadJsonFile(const std::filesystem::path& file, const std::string& label, nlohmann::json& out,
+                  std::vector<LoadIssue>& issues);
+// The .json files directly in `dir`, by stem.
+std::map<std::string, std::filesystem::path, std::less<>> ListJson(const std::filesystem::path& dir);
+// Prefabs by their path under the folder, without ".json": "Checkpoint", "levels/home/07".
+std::map<std::string, std::filesystem::path, std::less<>> ListJsonTree(const std::filesystem::path& dir);
+
+// Builds objects from content JSON into an engine, dormant; reports problems through the context.
+class ObjectBuilder {
+public:
+    ObjectBuilder(const Content& content, Engine& engine, ReadContext& ctx)
+        : content_(content), engine_(engine), ctx_(ctx) {}
+
+    GameObject* Build(const nlohmann::json& node, GameObject* parent, int depth = 0);
+
+private:
+    void ApplyObjectKeys(const nlohmann::json& node, GameObject& object);
+
+    void BuildComponent(const nlohmann::json& node, GameObject& object);
+
+    GameObject* BuildInstance(const nlohmann::json& node, GameObject* parent, int depth);
+
+    void ApplyOverrides(nlohmann::json& tree, const nlohmann::json& overrides);
+
+    static nlohmann::json* FindById(nlohmann::json& node, const std::string& id);
+
+public:
+    static void ReadComponentFields(const TypeInfo& type, Component& component, const nlohmann::json& fields,
+                                    ReadContext& ctx);
+
+private:
+    const Content& content_;
+    Engine& engine_;
+    ReadContext& ctx_;
+};
+
+}  // namespace hr::detail
