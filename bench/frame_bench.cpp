@@ -401,7 +401,38 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-}  // namespace
+// N frames of 1/60 s, each timed (ms); `drive(f)` runs before frame f.
+template <class Drive>
+std::vector<double> TimeFrames(hr::Engine& engine, int n, Drive drive) {
+    std::vector<double> frames(static_cast<std::size_t>(n));
+    for (int f = 0; f < n; ++f) {
+        drive(f);
+        const auto t0 = Clock::now();
+        engine.Step(1.0f / 60.0f);
+        frames[f] = Ms(Clock::now() - t0);
+    }
+    return frames;
+}
+
+// Prints the run's one line; returns the frame times sorted, for the percentiles of --verbose.
+std::vector<double> PrintLine(const std::vector<double>& frames, double loadMs) {
+    const std::size_t n = frames.size();
+    const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(n);
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+    std::printf(
+        "homeroom frame_ms_median=%.4f frame_ms_mean=%.4f load_ms=%.3f trigger_entries=%ld timer_fires=%ld\n",
+        median, mean, loadMs, gTriggerEntries, gTimerFires);
+    return sorted;
+}
+
+std::size_t LoggedProblems() {
+    std::size_t problems = 0;
+    for (const auto& e : hr::Log::Entries())
+        if (e.level != hr::LogLevel::Info) ++problems;
+    return problems;
+}
 
 // The frame of a shipped level: MainScene from the content folder with `p.level` selected, run to its
 // frozen instruction and past OK, so the family's chains start; then N timed frames.
@@ -446,26 +477,14 @@ int RunLevel(Params& p) {
     for (game::DoorTrigger* door : engine.FindObjectsOfType<game::DoorTrigger>())
         door->gameObject().AddComponent<TriggerCounter>();
 
-    std::vector<double> frames(static_cast<std::size_t>(p.N));
     input.SetAxis("Vertical", 1.0f);
-    for (int f = 0; f < p.N; ++f) {
+    const std::vector<double> frames = TimeFrames(engine, p.N, [&](int f) {
         // Up and down the hall: a second each way.
         if (f > 0 && f % 60 == 0) input.SetAxis("Vertical", (f / 60) % 2 ? -1.0f : 1.0f);
-        const auto t0 = Clock::now();
-        engine.Step(1.0f / 60.0f);
-        frames[f] = Ms(Clock::now() - t0);
-    }
-    const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / p.N;
-    std::vector<double> sorted = frames;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = p.N % 2 ? sorted[p.N / 2] : 0.5 * (sorted[p.N / 2 - 1] + sorted[p.N / 2]);
-    std::printf(
-        "homeroom frame_ms_median=%.4f frame_ms_mean=%.4f load_ms=%.3f trigger_entries=%ld timer_fires=%ld\n",
-        median, mean, loadMs, gTriggerEntries, gTimerFires);
+    });
+    const std::vector<double> sorted = PrintLine(frames, loadMs);
     if (p.verbose) {
-        std::size_t warnings = 0;
-        for (const auto& e : hr::Log::Entries())
-            if (e.level != hr::LogLevel::Info) ++warnings;
+        const std::size_t warnings = LoggedProblems();
         std::fprintf(
             stderr, "level=%s objects=%zu agents=%zu p90=%.4f p99=%.4f max=%.4f log_warnings_errors=%zu\n",
             p.level.c_str(), engine.ObjectCount(), engine.FindObjectsOfType<hr::NavMeshAgent>().size(),
@@ -476,6 +495,8 @@ int RunLevel(Params& p) {
     }
     return 0;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     Params p;
@@ -503,28 +524,13 @@ int main(int argc, char** argv) {
     const auto loadEnd = Clock::now();
     const double loadMs = Ms(loadEnd - loadStart);
 
-    std::vector<double> frames(static_cast<std::size_t>(p.N));
-    for (int f = 0; f < p.N; ++f) {
-        DriveJoystick(*scene.input, f);
-        const auto t0 = Clock::now();
-        engine.Step(1.0f / 60.0f);
-        frames[f] = Ms(Clock::now() - t0);
-    }
-
-    const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / p.N;
-    std::vector<double> sorted = frames;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = p.N % 2 ? sorted[p.N / 2] : 0.5 * (sorted[p.N / 2 - 1] + sorted[p.N / 2]);
-
-    std::printf(
-        "homeroom frame_ms_median=%.4f frame_ms_mean=%.4f load_ms=%.3f trigger_entries=%ld timer_fires=%ld\n",
-        median, mean, loadMs, gTriggerEntries, gTimerFires);
+    const std::vector<double> frames =
+        TimeFrames(engine, p.N, [&](int f) { DriveJoystick(*scene.input, f); });
+    const std::vector<double> sorted = PrintLine(frames, loadMs);
 
     if (p.verbose) {
         const glm::vec3 at = scene.player->transform().Position();
-        std::size_t warnings = 0;
-        for (const auto& e : hr::Log::Entries())
-            if (e.level != hr::LogLevel::Info) ++warnings;
+        const std::size_t warnings = LoggedProblems();
         std::fprintf(stderr,
                      "engine_ms=%.3f objects_ms=%.3f navmesh_ms=%.3f player_entries=%ld objects=%zu "
                      "colliders=%zu navmesh "
