@@ -15,7 +15,6 @@ const TypeRegistration<Button> kButton("Button", [](TypeBuilder<Button>& t) {
 
 void Button::Click() {
     if (!CanClick()) return;
-    MarkSelected();
     Raise(onClick, "onClick");
 }
 

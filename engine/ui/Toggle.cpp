@@ -24,7 +24,6 @@ void Toggle::SetIsOn(bool value) {
 
 void Toggle::Click() {
     if (!CanClick()) return;
-    MarkSelected();
     SetIsOn(!isOn);
 }
 
