@@ -22,8 +22,8 @@ const std::string kContent = std::string(HOMEROOM_SOURCE_DIR) + "/content";
 
 // The gameplay scene of one run.
 struct Level {
-    // Loads MainScene with `saved` in a fresh store and runs to the frozen instruction of the level.
-    void Start(const std::map<std::string, int>& saved) {
+    // Loads MainScene with `saved` in a fresh store.
+    void Begin(const std::map<std::string, int>& saved) {
         game::GameData::ResetCache();
         hr::RunOptions options;
         options.content = kContent;
@@ -35,6 +35,10 @@ struct Level {
         options.store = std::move(store);
         std::string error;
         ASSERT_TRUE(runner.Start(std::move(options), error)) << error;
+    }
+    // Begin, and run to the frozen instruction of the level.
+    void Start(const std::map<std::string, int>& saved) {
+        Begin(saved);
         runner.RunSeconds(4.0);
         gm = game::GameManager::Instance.Get();
         ASSERT_NE(gm, nullptr);
@@ -101,7 +105,8 @@ TEST_F(GameManagerTest, AfterAModesLastLevelTheNextButtonGoesToTheLevelSelection
     runner.RunSeconds(1.1);
     engine.Find("PopupCanvas/Win/NextButton")->GetComponent<hr::Button>()->Click();
     EXPECT_EQ(Saved("SelectedLevel"), 31) << "the level selection, not the next level";
-    EXPECT_TRUE(hr::Log::Contains("LevelSelector")) << "the scene it asked for";
+    runner.RunSeconds(0.1);
+    EXPECT_EQ(engine.SceneName(), "LevelSelector");
 }
 
 TEST_F(GameManagerTest, ASecondSuccessPaysNothingMore) {
@@ -149,10 +154,10 @@ TEST_F(GameManagerTest, Level17FollowsOtherplayerWhileTheTeacherPlays) {
 }
 
 TEST_F(GameManagerTest, ASavedLevelPastTheScenesListGoesToTheLevelSelection) {
-    Start({{"SelectedLevel", 40}});
+    Begin({{"SelectedLevel", 40}});
+    runner.RunSeconds(0.2);
     EXPECT_TRUE(hr::Log::Contains("the saved selection (mode 0, level 40) has no level in this scene"));
-    EXPECT_TRUE(hr::Log::Contains("LevelSelector"));
-    EXPECT_FALSE(Active("PopupCanvas/Instruction"));
+    EXPECT_EQ(engine.SceneName(), "LevelSelector");
 }
 
 TEST(GameManagerPlaythroughTest, TheSamePlaythroughGivesTheSameDump) {
@@ -167,6 +172,7 @@ TEST(GameManagerPlaythroughTest, TheSamePlaythroughGivesTheSameDump) {
         hr::ScriptRunner runner(engine);
         hr::RunOptions options;
         options.content = script.content;
+        options.scene = script.scene;
         options.dt = *script.dt;
         std::string why;
         EXPECT_TRUE(runner.Start(std::move(options), why)) << why;
