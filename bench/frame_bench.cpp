@@ -10,6 +10,10 @@
 //
 //   frame_bench [--L=32] [--P=100] [--T=30] [--A=20] [--U=50] [--K=10] [--N=10000] [--ai=rb|cc]
 //               [--cell-size=M] [--cell-height=M] [--tile-size=CELLS] [--nav-cache=DIR] [--verbose=1]
+//   frame_bench --level=home/16 [--N=1200] [--nav-cache=DIR] [--verbose=1]
+// --level plays a level of the shipped gameplay scene instead: loaded from the content folder, past its
+// instruction, with the family walking their AI chains through the level's doors while the teacher
+// walks up and down the hall; trigger_entries then counts the entries into the doors' volumes.
 // --ai=cc puts the AI on a CharacterController pulled down by gravity every frame instead of a kinematic
 // Rigidbody (the agent keeps it on the mesh either way); the --cell-* and --tile-size options override
 // the navigation mesh's voxel settings; --nav-cache names the folder of the baked mesh (default
@@ -44,12 +48,16 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/serial/Content.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Text.h"
+#include "game/data/GameData.h"
 #include "game/data/SavedData.h"
+#include "game/level/GameManager.h"
 #include "game/player/PlayerAnimationC.h"
 #include "game/player/PlayerInputControllerC.h"
 #include "game/player/PlayerMove.h"
+#include "game/tasks/DoorTrigger.h"
 
 namespace {
 
@@ -63,6 +71,8 @@ struct Params {
     int U = 50;     // UI texts
     int K = 10;     // coin timers
     int N = 10000;  // frames
+    bool nSet = false;
+    std::string level;  // "home/16": a level of the shipped gameplay scene instead of the built workload
     bool aiController = false;
     bool verbose = false;
     float cellSize = 0.0f;  // navigation mesh voxels (metres); 0 keeps the engine's setting
@@ -201,6 +211,9 @@ bool ParseArgs(int argc, char** argv, Params& p) {
         bool number = !value.empty() && *end == '\0' && n >= 0 && n <= 10'000'000;
         if (auto it = ints.find(key); it != ints.end() && number) {
             *it->second = static_cast<int>(n);
+            p.nSet |= key == "--N";
+        } else if (key == "--level" && (value.starts_with("home/") || value.starts_with("school/"))) {
+            p.level = value;
         } else if (key == "--ai" && (value == "rb" || value == "cc")) {
             p.aiController = value == "cc";
         } else if ((key == "--cell-size" || key == "--cell-height") && !value.empty()) {
@@ -388,11 +401,107 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// N frames of 1/60 s, each timed (ms); `drive(f)` runs before frame f.
+template <class Drive>
+std::vector<double> TimeFrames(hr::Engine& engine, int n, Drive drive) {
+    std::vector<double> frames(static_cast<std::size_t>(n));
+    for (int f = 0; f < n; ++f) {
+        drive(f);
+        const auto t0 = Clock::now();
+        engine.Step(1.0f / 60.0f);
+        frames[f] = Ms(Clock::now() - t0);
+    }
+    return frames;
+}
+
+// Prints the run's one line; returns the frame times sorted, for the percentiles of --verbose.
+std::vector<double> PrintLine(const std::vector<double>& frames, double loadMs) {
+    const std::size_t n = frames.size();
+    const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(n);
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+    std::printf(
+        "homeroom frame_ms_median=%.4f frame_ms_mean=%.4f load_ms=%.3f trigger_entries=%ld timer_fires=%ld\n",
+        median, mean, loadMs, gTriggerEntries, gTimerFires);
+    return sorted;
+}
+
+std::size_t LoggedProblems() {
+    std::size_t problems = 0;
+    for (const auto& e : hr::Log::Entries())
+        if (e.level != hr::LogLevel::Info) ++problems;
+    return problems;
+}
+
+// The frame of a shipped level: MainScene from the content folder with `p.level` selected, run to its
+// frozen instruction and past OK, so the family's chains start; then N timed frames.
+int RunLevel(Params& p) {
+    const std::size_t slash = p.level.find('/');
+    const int mode = p.level.starts_with("home/") ? 0 : 1;
+    char* end = nullptr;
+    const long index = std::strtol(p.level.c_str() + slash + 1, &end, 10);
+    if (*end != '\0' || index < 0) {
+        std::fprintf(stderr, "frame_bench: bad level '%s'\n", p.level.c_str());
+        return 2;
+    }
+    if (!p.nSet) p.N = 1200;  // the chains play out in about 20 s
+
+    hr::Log::SetEcho(false);
+    hr::Engine engine;
+    engine.SetStore(std::make_unique<hr::MemoryStore>());
+    hr::ScriptInputDriver& input = hr::InputSystem::Of(engine).AddDriver<hr::ScriptInputDriver>();
+    hr::PhysicsWorld::Of(engine);
+    hr::NavMeshWorld::Of(engine).settings.cacheDir = p.navCache;
+    std::vector<hr::LoadIssue> issues;
+    hr::Content::Install(engine, hr::Content::Open(HOMEROOM_SOURCE_DIR "/content", issues), issues);
+    game::GameData::ResetCache();
+    game::SavedData::SetSelectedModeIndex(mode);
+    game::SavedData::SetSelectedLevelIndex(static_cast<int>(index));
+
+    const auto loadStart = Clock::now();
+    std::string error;
+    if (!engine.LoadSceneNow("MainScene", error)) {
+        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+        return 1;
+    }
+    const double loadMs = Ms(Clock::now() - loadStart);
+    for (int i = 0; i < 1200 && engine.time.timeScale != 0.0f; ++i)
+        engine.Step(1.0f / 60.0f);  // to the instruction, frozen until OK
+    game::GameManager* gm = game::GameManager::Instance.Get();
+    if (!gm || engine.time.timeScale != 0.0f) {
+        std::fprintf(stderr, "frame_bench: level %s did not reach its instruction\n", p.level.c_str());
+        return 1;
+    }
+    gm->StartOk();
+    for (game::DoorTrigger* door : engine.FindObjectsOfType<game::DoorTrigger>())
+        door->gameObject().AddComponent<TriggerCounter>();
+
+    input.SetAxis("Vertical", 1.0f);
+    const std::vector<double> frames = TimeFrames(engine, p.N, [&](int f) {
+        // Up and down the hall: a second each way.
+        if (f > 0 && f % 60 == 0) input.SetAxis("Vertical", (f / 60) % 2 ? -1.0f : 1.0f);
+    });
+    const std::vector<double> sorted = PrintLine(frames, loadMs);
+    if (p.verbose) {
+        const std::size_t warnings = LoggedProblems();
+        std::fprintf(
+            stderr, "level=%s objects=%zu agents=%zu p90=%.4f p99=%.4f max=%.4f log_warnings_errors=%zu\n",
+            p.level.c_str(), engine.ObjectCount(), engine.FindObjectsOfType<hr::NavMeshAgent>().size(),
+            sorted[static_cast<std::size_t>(p.N * 0.9)], sorted[static_cast<std::size_t>(p.N * 0.99)],
+            sorted.back(), warnings);
+        for (const auto& e : hr::Log::Entries())
+            if (e.level != hr::LogLevel::Info) std::fprintf(stderr, "  log: %s\n", e.text.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Params p;
     if (!ParseArgs(argc, argv, p)) return 2;
+    if (!p.level.empty()) return RunLevel(p);
 
     // The engine and its services start before the level loads, as they would in the game.
     const auto engineStart = Clock::now();
@@ -415,28 +524,13 @@ int main(int argc, char** argv) {
     const auto loadEnd = Clock::now();
     const double loadMs = Ms(loadEnd - loadStart);
 
-    std::vector<double> frames(static_cast<std::size_t>(p.N));
-    for (int f = 0; f < p.N; ++f) {
-        DriveJoystick(*scene.input, f);
-        const auto t0 = Clock::now();
-        engine.Step(1.0f / 60.0f);
-        frames[f] = Ms(Clock::now() - t0);
-    }
-
-    const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / p.N;
-    std::vector<double> sorted = frames;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = p.N % 2 ? sorted[p.N / 2] : 0.5 * (sorted[p.N / 2 - 1] + sorted[p.N / 2]);
-
-    std::printf(
-        "homeroom frame_ms_median=%.4f frame_ms_mean=%.4f load_ms=%.3f trigger_entries=%ld timer_fires=%ld\n",
-        median, mean, loadMs, gTriggerEntries, gTimerFires);
+    const std::vector<double> frames =
+        TimeFrames(engine, p.N, [&](int f) { DriveJoystick(*scene.input, f); });
+    const std::vector<double> sorted = PrintLine(frames, loadMs);
 
     if (p.verbose) {
         const glm::vec3 at = scene.player->transform().Position();
-        std::size_t warnings = 0;
-        for (const auto& e : hr::Log::Entries())
-            if (e.level != hr::LogLevel::Info) ++warnings;
+        const std::size_t warnings = LoggedProblems();
         std::fprintf(stderr,
                      "engine_ms=%.3f objects_ms=%.3f navmesh_ms=%.3f player_entries=%ld objects=%zu "
                      "colliders=%zu navmesh "

@@ -204,7 +204,9 @@ void NavMeshAgent::Tick(NavMeshWorld& world, float dt) {
     UpdateCorners(world);
     const float stop = std::max(stoppingDistance, 0.0f);
     const float settle = stop - std::min(kStopInside, 0.5f * stop);  // where it comes to rest
-    if (remaining_ <= stop + 1e-4f || corners_.size() < 2) {
+    // It comes to rest at `settle`, not at the first step within `stop`: a check of the straight-line
+    // distance against stoppingDistance then passes even with the mesh a little above the target.
+    if (remaining_ <= settle + 1e-4f || corners_.size() < 2) {
         velocity_ = glm::vec3(0.0f);
         currentSpeed_ = 0.0f;
         if (truncated_ && remaining_ <= stop + 1e-4f) pathPending_ = true;  // the rest of a long path

@@ -15,6 +15,7 @@ const TypeRegistration<Button> kButton("Button", [](TypeBuilder<Button>& t) {
 
 void Button::Click() {
     if (!CanClick()) return;
+    MarkSelected();
     Raise(onClick, "onClick");
 }
 

@@ -12,7 +12,26 @@ const TypeRegistration<Selectable> kSelectable("Selectable", [](auto& t) {
     t.Operation("SetInteractable", &Selectable::SetInteractable);
 });
 
+// The per-engine record of the last widget tapped.
+class Selection final : public EngineModule {
+public:
+    Ref<GameObject> current;
+};
+
+Selection& SelectionOf(Engine& engine) {
+    if (auto* selection = engine.Module<Selection>()) return *selection;
+    return engine.AddModule<Selection>();
+}
+
 }  // namespace
+
+GameObject* Selectable::CurrentSelectedGameObject(Engine& engine) {
+    return SelectionOf(engine).current.Get();
+}
+
+void Selectable::MarkSelected() {
+    SelectionOf(engine()).current = &gameObject();
+}
 
 bool Selectable::IsInteractable() const {
     return interactable && CanvasGroup::InteractableAt(gameObject());

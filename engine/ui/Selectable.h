@@ -26,8 +26,13 @@ public:
     bool CanClick() const { return BlockedReason().empty(); }
     // A tap on the widget (the script's `click`); what it does depends on the widget.
     virtual void Click() {}
+    // The object of the widget whose tap was taken last (what a click handler asks for as "the UI
+    // object just pressed"); null before any tap and once that object is gone.
+    static GameObject* CurrentSelectedGameObject(Engine& engine);
 
 protected:
+    // Records a taken tap as the current selection; widgets call it before raising their event.
+    void MarkSelected();
     template <class... A>
     void Raise(const Signal<A...>& signal, const char* what, A... args) {
         engine().Guard(this, what, [&] { signal.Invoke(args...); });

@@ -24,6 +24,7 @@ void Toggle::SetIsOn(bool value) {
 
 void Toggle::Click() {
     if (!CanClick()) return;
+    MarkSelected();
     SetIsOn(!isOn);
 }
 

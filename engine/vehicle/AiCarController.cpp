@@ -79,27 +79,36 @@ bool AiCarController::HurdleAhead(glm::vec3 position, glm::vec3 heading) const {
     return false;
 }
 
-void AiCarController::FixedUpdate() {
-    currentSpeed_ = 0.0f;
-    blocked_ = false;
-    const std::vector<GameObject*> route = Route();
-    if (finished_ || route.empty()) return;
-    Transform& t = transform();
-    const glm::vec3 position = t.Position();
+void AiCarController::SetDestination(glm::vec3 point) {
+    destination_ = point;
+    hasDestination_ = true;
+}
 
+float AiCarController::RemainingDistance() const {
+    if (!hasDestination_) return 0.0f;
+    const float d = glm::length(Flat(destination_ - transform().Position()));
+    return d <= NonNegative(reachDistance) ? 0.0f : d;
+}
+
+bool AiCarController::NextTarget(glm::vec3 position, glm::vec3& toTarget) {
+    if (hasDestination_) {
+        toTarget = Flat(destination_ - position);
+        return glm::length(toTarget) > NonNegative(reachDistance);
+    }
+    const std::vector<GameObject*> route = Route();
+    if (finished_ || route.empty()) return false;
     // Take the next waypoint while the current one is reached (or missing).
     const int count = static_cast<int>(route.size());
-    glm::vec3 toTarget{0.0f};
     for (int skipped = 0;; ++skipped, ++current_) {
         if (current_ >= count) {
             if (!loop) {
                 current_ = count;
                 finished_ = true;
-                return;
+                return false;
             }
             current_ = 0;
         }
-        if (skipped > count) return;  // nothing on the route to drive to from here
+        if (skipped > count) return false;  // nothing on the route to drive to from here
         GameObject* waypoint = route[static_cast<std::size_t>(current_)];
         if (!waypoint) {
             if (!warnedMissing_)
@@ -109,9 +118,22 @@ void AiCarController::FixedUpdate() {
             continue;
         }
         toTarget = Flat(waypoint->transform().Position() - position);
-        if (glm::length(toTarget) > NonNegative(reachDistance)) break;
+        if (glm::length(toTarget) > NonNegative(reachDistance)) return true;
     }
+}
 
+void AiCarController::FixedUpdate() {
+    currentSpeed_ = 0.0f;
+    blocked_ = false;
+    if (isStopped_) return;
+    glm::vec3 toTarget{0.0f};
+    if (!NextTarget(transform().Position(), toTarget)) return;
+    DriveToward(toTarget);
+}
+
+void AiCarController::DriveToward(glm::vec3 toTarget) {
+    Transform& t = transform();
+    const glm::vec3 position = t.Position();
     glm::vec3 heading = Flat(t.Forward());
     heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : glm::vec3(0.0f, 0.0f, 1.0f);
     if (HurdleAhead(position, heading)) {
@@ -141,6 +163,8 @@ void AiCarController::DumpRuntime(nlohmann::json& out) const {
     out["finished"] = finished_;
     out["blocked"] = blocked_;
     out["speed"] = currentSpeed_;
+    out["stopped"] = isStopped_;
+    if (hasDestination_) out["destination"] = {destination_.x, destination_.y, destination_.z};
 }
 
 }  // namespace hr

@@ -710,6 +710,14 @@ void GameManager::DressBuy() {
 
 void GameManager::ShowVideoPopup(const hr::Sprite* sprite, const std::string& text,
                                  void (GameManager::*then)()) {
+    hr::Ref<GameManager> self = this;
+    ShowMessagePopup(sprite, text, [self, then] {
+        if (GameManager* gm = self.Get()) (gm->*then)();
+    });
+}
+
+void GameManager::ShowMessagePopup(const hr::Sprite* sprite, const std::string& text,
+                                   std::function<void()> then) {
     hr::GameObject& popup = *videoWatchedPopup;
     if (hr::GameObject* face = popup.Child(0))
         if (auto* image = face->GetComponent<hr::Image>()) image->sprite = sprite;
@@ -717,10 +725,7 @@ void GameManager::ShowVideoPopup(const hr::Sprite* sprite, const std::string& te
     if (hr::Text* label = videoWatchedText.Get()) label->SetText(text);
     if (hr::Button* button = videoWatchedButton.Get()) {
         button->onClick.RemoveAllListeners();
-        hr::Ref<GameManager> self = this;
-        button->onClick.AddListener([self, then] {
-            if (GameManager* gm = self.Get()) (gm->*then)();
-        });
+        button->onClick.AddListener(std::move(then));
     }
 }
 

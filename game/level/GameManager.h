@@ -13,6 +13,7 @@
 // ("DressSelection", "DressVideoBought") are called through the type registry when present.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,9 @@ public:
     void DressBought();
     void NotEnoughCoins();
     void VideoNotAvailable();
+    // The message popup as the outcome handlers show it, for level pieces with outcomes of their own
+    // (the ATM, purchases): outcome sprite, text, and the one run-time handler its button then runs.
+    void ShowMessagePopup(const hr::Sprite* sprite, const std::string& text, std::function<void()> then);
 
     // The initial heading (degrees) the follow camera takes when it wakes: the level script's CamAngle.
     float CurrentCamAngle() const;

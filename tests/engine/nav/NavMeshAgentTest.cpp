@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(NavMeshAgentTest, WalksAroundAnObstacleAndStopsWithinItsStoppingDistance) {
-    for (float stopping : {0.0f, 1.5f}) {
+    for (float stopping : {0.0f, 0.3f, 1.5f}) {
         SCOPED_TRACE(stopping);
         hr::NavMeshAgent* agent = MakeAgent({-6, 0, 0});
         agent->stoppingDistance = stopping;
@@ -83,6 +83,9 @@ TEST_F(NavMeshAgentTest, WalksAroundAnObstacleAndStopsWithinItsStoppingDistance)
             EXPECT_EQ(agent->remainingDistance(), 0.0f);
         } else {
             EXPECT_GT(off, stopping - 0.1f) << "it stops as soon as it is close enough";
+            // Settled a little inside, so a straight-line check from its raised position passes too.
+            EXPECT_LE(agent->remainingDistance(), stopping - 0.04f);
+            EXPECT_LE(glm::distance(end, goal), stopping);
         }
         engine.Step(kStep);
         EXPECT_EQ(agent->transform().Position(), end) << "and stays there";

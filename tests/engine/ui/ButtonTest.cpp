@@ -127,5 +127,27 @@ TEST(Button, AFailingListenerIsLoggedAndTheCallerCarriesOn) {
     EXPECT_TRUE(Log::Contains("onClick of Button on 'Canvas/Panel/Ok' failed"));
 }
 
+TEST(Button, ATakenTapBecomesTheCurrentSelectionUntilAnotherOrItsObjectGoes) {
+    ButtonRig rig;
+    GameObject* other = rig.engine.CreateObject("Other", rig.panel);
+    auto* second = other->AddComponent<Button>();
+    GameObject* seenInHandler = nullptr;
+    rig.button->onClick.AddListener(
+        [&] { seenInHandler = Selectable::CurrentSelectedGameObject(rig.engine); });
+    EXPECT_EQ(Selectable::CurrentSelectedGameObject(rig.engine), nullptr);
+    rig.button->Click();
+    EXPECT_EQ(seenInHandler, rig.object) << "handlers see the button they run for";
+    second->SetInteractable(false);
+    second->Click();
+    EXPECT_EQ(Selectable::CurrentSelectedGameObject(rig.engine), rig.object)
+        << "a refused tap selects nothing";
+    second->SetInteractable(true);
+    second->Click();
+    EXPECT_EQ(Selectable::CurrentSelectedGameObject(rig.engine), other);
+    rig.engine.Destroy(other);
+    rig.engine.Step(0.02f);
+    EXPECT_EQ(Selectable::CurrentSelectedGameObject(rig.engine), nullptr);
+}
+
 }  // namespace
 }  // namespace hr

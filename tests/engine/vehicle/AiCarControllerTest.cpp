@@ -94,6 +94,34 @@ TEST_F(AiCarControllerTest, ItStandsWhileAHurdleIsAheadAndDrivesOnWhenItIsGone) 
     EXPECT_EQ(DumpObject(*car)["components"][0]["runtime"]["blocked"], false);
 }
 
+TEST_F(AiCarControllerTest, ADestinationReplacesTheRouteAndStopHoldsTheCarUntilResume) {
+    ai->waypoints = {Point("Elsewhere", {-30, 0, 0})};
+    ai->reachDistance = 0.5f;
+    EXPECT_EQ(ai->RemainingDistance(), 0.0f) << "no destination yet";
+    ai->SetDestination({0, 0, 10});
+    EXPECT_NEAR(ai->RemainingDistance(), 10.0f, 1e-4f);
+    for (int i = 0; i < 60; ++i)
+        engine.Step(kStep);
+    EXPECT_NEAR(car->transform().Position().z, 8.0f, 1e-3f) << "straight on at 8 m/s";
+    EXPECT_NEAR(car->transform().Position().x, 0.0f, 1e-4f) << "the route is not followed";
+
+    ai->Stop();
+    for (int i = 0; i < 30; ++i)
+        engine.Step(kStep);
+    EXPECT_NEAR(car->transform().Position().z, 8.0f, 1e-3f);
+    EXPECT_EQ(ai->CurrentSpeed(), 0.0f);
+    EXPECT_EQ(DumpObject(*car)["components"][0]["runtime"]["stopped"], true);
+
+    ai->Resume();
+    for (int i = 0; i < 60; ++i)
+        engine.Step(kStep);
+    EXPECT_EQ(ai->RemainingDistance(), 0.0f) << "arrived";
+    EXPECT_NEAR(car->transform().Position().z, 10.0f, 0.5f);
+    const glm::vec3 arrived = car->transform().Position();
+    engine.Step(kStep);
+    EXPECT_EQ(car->transform().Position(), arrived) << "it waits at the destination for the next";
+}
+
 TEST(MinimapDisplay, MapPointsFollowTheTargetAndTurnWithItsHeading) {
     Engine engine;
     GameObject* car = engine.CreateObject("Car");
