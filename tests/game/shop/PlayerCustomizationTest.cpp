@@ -81,7 +81,7 @@ TEST_F(PlayerCustomizationTest, EachCategoryBuildsItsRowShowsItsModelAndTurnsThe
     }
 }
 
-TEST_F(PlayerCustomizationTest, TheConfirmButtonBuysEquipsOrContinuesByTheItemsState) {
+TEST_F(PlayerCustomizationTest, TheConfirmButtonBuysEquipsOrContinuesToTheLevelSelectionByTheItemsState) {
     Save("TeacherInformal4", 1);  // bought earlier, not worn
     Open();
     // The worn item: continue, no price, no lock, no video; its mark shows.
@@ -110,6 +110,14 @@ TEST_F(PlayerCustomizationTest, TheConfirmButtonBuysEquipsOrContinuesByTheItemsS
     EXPECT_FALSE(Active(Item(0) + "/Mark"));
     EXPECT_EQ(SpriteOf(kConfirm), "Continue");
     EXPECT_EQ(Outfit(), OutfitOf(4));
+
+    // Continue: through the advert-loading overlay to the level selection.
+    Tap(kConfirm);
+    EXPECT_TRUE(Active("AdLoading/Canvas"));
+    Seconds(2.9f);
+    EXPECT_EQ(engine.SceneName(), "PlayerSelection");
+    Seconds(0.2f);
+    EXPECT_EQ(engine.SceneName(), "LevelSelector");
 }
 
 TEST_F(PlayerCustomizationTest, TheBalanceIsComparedWithThePriceWhenABuyButtonIsPressed) {

@@ -63,7 +63,7 @@ private:
 // The files these tests stand on; problems elsewhere in the content belong to other suites.
 inline bool IsShopFile(const std::string& file) {
     for (const char* own : {"scenes/PlayerSelection", "assets/shops", "prefabs/ui/", "prefabs/services/",
-                            "prefabs/AdLoading", "scenes/MainMenu"})
+                            "prefabs/AdLoading", "scenes/MainMenu", "scenes/LevelSelector"})
         if (file.rfind(own, 0) == 0) return true;
     return false;
 }

@@ -208,7 +208,8 @@ TEST_F(WardrobeTest, HomeAlwaysRequestsAnInterstitialAndPlayDoesNot) {
     EXPECT_TRUE(Logged("ad"));
     EXPECT_EQ(Calls("IsInterstitialReady"), before);
     EXPECT_TRUE(Active("AdLoading/Canvas"));
-    Seconds(3.1f);  // the overlay's completion asks for the level selection (not this file's scene)
+    Seconds(3.1f);
+    EXPECT_EQ(engine.SceneName(), "LevelSelector");
 
     OpenWardrobe();
     const int atHome = Calls("IsInterstitialReady");
