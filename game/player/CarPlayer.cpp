@@ -8,7 +8,7 @@
 #include "engine/hud/IndicatorTarget.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/serial/Registry.h"
-#include "engine/ui/Button.h"
+#include "game/frontend/OnBoardingManager.h"
 #include "game/level/GameManager.h"
 
 namespace game {
@@ -94,7 +94,9 @@ void CarPlayer::CarEntering() {
     hr::KeyValueStore& store = engine().Store();
     if (store.GetInt(kGasKey, 0) == 0) {
         hr::DrivingControls* controls = gm.TorqCanvas.Get();
-        if (!controls || !hr::InvokeOperation(controls->gameObject(), "OnBoardingManager", "Initiate"))
+        if (auto* walkthrough = controls ? controls->GetComponent<OnBoardingManager>() : nullptr)
+            walkthrough->Initiate();
+        else
             hr::Log::Warning(
                 "the driving controls have no OnBoardingManager: the first drive has no walkthrough");
         store.SetInt(kGasKey, 1);

@@ -8,6 +8,7 @@
 #include "engine/vehicle/AiCarController.h"
 #include "engine/vehicle/DrivingControls.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/frontend/OnBoardingManager.h"
 #include "game/player/CarAI.h"
 #include "game/player/CarEnter.h"
 #include "game/player/CarExit.h"
@@ -137,18 +138,23 @@ TEST_F(CarTest, GettingInHandsTheCarToThePlayerAtTheDarkestOfTheFade) {
 }
 
 TEST_F(CarTest, OnlyTheFirstDriveAfterInstallStartsTheWalkthrough) {
+    auto* walkthrough = carControls->AddComponent<game::OnBoardingManager>();
+    walkthrough->fade = Object("Dim", false)->AddComponent<hr::Image>();
+    game::TutorialObjects gas;
+    gas.interactionButton = Button("Gas", carControls)->GetComponent<hr::Button>();
+    walkthrough->tutorialPhases = {gas};
     EXPECT_FALSE(engine.Store().HasKey("Gas"));
     GetIn();
     EXPECT_EQ(engine.Store().GetInt("Gas"), 1);
-    EXPECT_TRUE(hr::Log::Contains("the first drive has no walkthrough")) << "the walkthrough was asked for";
+    EXPECT_TRUE(walkthrough->fade->gameObject().ActiveSelf()) << "the walkthrough runs";
+    EXPECT_EQ(walkthrough->currentButton.Get(), gas.interactionButton.Get());
 
-    hr::Log::Reset();
-    car->position = nullptr;
+    walkthrough->Stop();
     gm->player->SetActive(true);
     driver->SetActive(true);
     GetIn();
     EXPECT_TRUE(carObject->CompareTag("Player"));
-    EXPECT_FALSE(hr::Log::Contains("walkthrough")) << "later drives skip it";
+    EXPECT_FALSE(walkthrough->fade->gameObject().ActiveSelf()) << "later drives skip it";
 }
 
 struct ExitCase {
