@@ -8,6 +8,7 @@
 #include "game/data/SavedData.h"
 #include "game/frontend/FrontEndPieces.h"
 #include "game/frontend/MainMenuManager.h"
+#include "game/frontend/MessagePopup.h"
 
 namespace game {
 namespace {
@@ -174,12 +175,14 @@ void AdsWatch::UpdateVideoProgress() {
 }
 
 void AdsWatch::ShowPopup(const std::string& message) {
-    ShowVideoPopup(videoWatchedPopup, videoWatched, videoWatchedText, message);
+    if (hr::Image* popup = videoWatchedPopup.Get())
+        ShowMessagePopup(*popup, videoWatched, videoWatchedText.Get(), message);
     PlayOneShot(SuccessClip);
 }
 
 void AdsWatch::VideoNotAvailable() {
-    ShowVideoPopup(videoWatchedPopup, videoNotAvailble, videoWatchedText, "Video not available!");
+    if (hr::Image* popup = videoWatchedPopup.Get())
+        ShowMessagePopup(*popup, videoNotAvailble, videoWatchedText.Get(), "Video not available!");
     PlayOneShot(WrongSound);
 }
 

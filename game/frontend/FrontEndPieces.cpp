@@ -5,28 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
-#include "game/frontend/AdLoad.h"
 #include "game/presentation/SoundManager.h"
 
 namespace game {
-
-void ShowVideoPopup(const hr::Ref<hr::Image>& popup, const hr::Sprite* sprite, const hr::Ref<hr::Text>& text,
-                    const std::string& message) {
-    hr::Image* panel = popup.Get();
-    if (!panel) {
-        hr::Log::Errorf("message popup missing; \"{}\" is not shown", message);
-        return;
-    }
-    if (hr::GameObject* face = panel->gameObject().Child(0))
-        if (auto* image = face->GetComponent<hr::Image>()) image->sprite = sprite;
-    panel->gameObject().SetActive(true);
-    if (hr::Text* label = text.Get()) label->SetText(message);
-}
-
-void HideVideoPopup(const hr::Ref<hr::Image>& popup) {
-    if (hr::Image* panel = popup.Get(); panel && panel->IsActiveAndEnabled())
-        panel->gameObject().SetActive(false);
-}
 
 void SetCoinsText(const hr::GameObject* bar, int coins) {
     if (!bar) return;
@@ -41,17 +22,6 @@ void ButtonClick() {
 
 void PlayOneShot(const hr::AudioClip* clip) {
     if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayOneShot(clip);
-}
-
-void AfterAdPanel(std::function<void()> open, bool sceneShift) {
-    if (AdLoad* overlay = AdLoad::Instance())
-        overlay->ShowPanel(std::move(open), sceneShift);
-    else if (open)
-        open();
-}
-
-void LoadSceneNamed(const std::string& name) {
-    if (hr::Engine* engine = hr::Engine::Current()) engine->LoadScene(name);
 }
 
 std::optional<int> SavedInt(std::string_view key, std::string_view reader) {

@@ -12,7 +12,9 @@
 #include "game/ads/WatchVideo.h"
 #include "game/data/GameData.h"
 #include "game/data/SavedData.h"
+#include "game/frontend/AdLoad.h"
 #include "game/frontend/FrontEndPieces.h"
+#include "game/frontend/MessagePopup.h"
 #include "game/presentation/SoundManager.h"
 
 namespace game {
@@ -181,7 +183,7 @@ void LevelSelectionManager::SkipLevel(int mode, int level) {
         [self, mode, level] {
             if (!self) return;
             SavedData::UnlockLevels(mode, level + 1);
-            LoadSceneNamed(GameData::SceneNames().levelSelection);
+            self->engine().LoadScene(GameData::SceneNames().levelSelection);
         },
         [self] {
             if (LevelSelectionManager* s = self.Get()) s->VideoNotAvailable();
@@ -208,26 +210,31 @@ void LevelSelectionManager::UpdateCoins() {
 
 void LevelSelectionManager::BackToInapp() {
     if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayOneShot(sound->ClickSound());
-    AfterAdPanel([] { LoadSceneNamed(GameData::SceneNames().playerSelection); }, true);
+    AdLoad::ShowPanelThenLoad(GameData::SceneNames().playerSelection);
 }
 
 void LevelSelectionManager::VideoWatch() {
-    WatchVideoFor(*this, &LevelSelectionManager::VideoWatched, &LevelSelectionManager::VideoNotAvailable);
+    WatchVideo::WatchRewardedVideo(this, &LevelSelectionManager::VideoWatched,
+                                   &LevelSelectionManager::VideoNotAvailable);
 }
 
 void LevelSelectionManager::VideoWatched() {
     SavedData::AddCoins(SavedData::FreeCoins);
     UpdateCoins();
-    ShowVideoPopup(videoWatchedPopup, videoWatched, videoWatchedText,
-                   "YOU GOT " + std::to_string(SavedData::FreeCoins) + " COINS.");
+    ShowOutcome(videoWatched, "YOU GOT " + std::to_string(SavedData::FreeCoins) + " COINS.");
 }
 
 void LevelSelectionManager::VideoNotAvailable() {
-    ShowVideoPopup(videoWatchedPopup, videoNotAvailable, videoWatchedText, "TRY AGAIN LATER.");
+    ShowOutcome(videoNotAvailable, "TRY AGAIN LATER.");
+}
+
+void LevelSelectionManager::ShowOutcome(const hr::Sprite* sprite, std::string message) {
+    if (hr::Image* popup = videoWatchedPopup.Get())
+        ShowMessagePopup(*popup, sprite, videoWatchedText.Get(), std::move(message));
 }
 
 void LevelSelectionManager::HideVideoWatch() {
-    HideVideoPopup(videoWatchedPopup);
+    HideMessagePopup(videoWatchedPopup.Get());
 }
 
 void LevelSelectionManager::HideNotAvailable() {
@@ -244,8 +251,7 @@ void LevelSelectionManager::UnlockAllLevels() {
             const int c = counted + 1;
             if (c >= s->TotalVideoLevels) {
                 SavedData::UnlockAllModesAndLevels();
-                ShowVideoPopup(s->videoWatchedPopup, s->videoWatched, s->videoWatchedText,
-                               "You have unlock all Levels; ");
+                s->ShowOutcome(s->videoWatched, "You have unlock all Levels; ");
                 s->HideUnlockLevels();
                 // The row on screen shows its levels open at once (its handlers are replaced, not added).
                 if (s->selectedModeIndex >= 0) s->BuildRow(s->selectedModeIndex);

@@ -10,6 +10,7 @@
 // unlock-all grant the row on screen is built again, so its levels open at once.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -73,6 +74,7 @@ private:
     // The skip video of level `level` of mode `mode`.
     void SkipLevel(int mode, int level);
     void SetUnlockLabel(int videos);
+    void ShowOutcome(const hr::Sprite* sprite, std::string message);
 
     bool loading_ = false;  // a level was chosen; later taps wait for the scene change
 };

@@ -8,9 +8,12 @@
 #include "engine/platform/Application.h"
 #include "engine/serial/Registry.h"
 #include "game/ads/PurchaseManager_UI.h"
+#include "game/ads/WatchVideo.h"
 #include "game/data/GameData.h"
 #include "game/data/SavedData.h"
+#include "game/frontend/AdLoad.h"
 #include "game/frontend/FrontEndPieces.h"
+#include "game/frontend/MessagePopup.h"
 #include "game/presentation/SoundManager.h"
 
 namespace game {
@@ -98,13 +101,13 @@ void MainMenuManager::OnDestroy() {
 
 void MainMenuManager::PlayLevel() {
     ButtonClick();
-    AfterAdPanel([] { LoadSceneNamed(GameData::SceneNames().playerSelection); }, true);
+    AdLoad::ShowPanelThenLoad(GameData::SceneNames().playerSelection);
 }
 
 void MainMenuManager::OpenSetting() {
     ButtonClick();
     hr::Ref<MainMenuManager> self = this;
-    AfterAdPanel(
+    AdLoad::ShowPanelOrRun(
         [self] {
             if (MainMenuManager* menu = self.Get()) {
                 menu->HideCoins();
@@ -184,16 +187,16 @@ void MainMenuManager::HideUnlockEverything() {
 
 void MainMenuManager::VideoWatch() {
     HideCoins();
-    WatchVideoFor(*this, &MainMenuManager::VideoWatched, &MainMenuManager::VideoNotAvailable);
+    WatchVideo::WatchRewardedVideo(this, &MainMenuManager::VideoWatched, &MainMenuManager::VideoNotAvailable);
 }
 
 void MainMenuManager::DoubleCoins() {
     HideCoins();
-    WatchVideoFor(*this, &MainMenuManager::DoubledCoins, &MainMenuManager::VideoNotAvailable);
+    WatchVideo::WatchRewardedVideo(this, &MainMenuManager::DoubledCoins, &MainMenuManager::VideoNotAvailable);
 }
 
 void MainMenuManager::HideVideoWatch() {
-    HideVideoPopup(videoWatchedPopup);
+    HideMessagePopup(videoWatchedPopup.Get());
     ShowCoins();
 }
 
@@ -289,19 +292,23 @@ void MainMenuManager::CollectReward(int dayToGet) {
 void MainMenuManager::VideoWatched() {
     SavedData::AddCoins(SavedData::FreeCoins);
     UpdateCoins();
-    ShowVideoPopup(videoWatchedPopup, videoWatched, videoWatchedText,
-                   "You got " + std::to_string(SavedData::FreeCoins) + " coins.");
+    ShowOutcome(videoWatched, "You got " + std::to_string(SavedData::FreeCoins) + " coins.");
 }
 
 void MainMenuManager::DoubledCoins() {
     SavedData::AddCoins(SavedData::GiftCoins());
     UpdateCoins();
     SetPanelActive(successPanel, false);
-    ShowVideoPopup(videoWatchedPopup, videoWatched, videoWatchedText, "You daily reward have been double.");
+    ShowOutcome(videoWatched, "You daily reward have been double.");
 }
 
 void MainMenuManager::VideoNotAvailable() {
-    ShowVideoPopup(videoWatchedPopup, videoNotAvailable, videoWatchedText, "Try again later.");
+    ShowOutcome(videoNotAvailable, "Try again later.");
+}
+
+void MainMenuManager::ShowOutcome(const hr::Sprite* sprite, std::string message) {
+    if (hr::Image* popup = videoWatchedPopup.Get())
+        ShowMessagePopup(*popup, sprite, videoWatchedText.Get(), std::move(message));
 }
 
 void MainMenuManager::SetPanelActive(const hr::Ref<hr::Image>& panel, bool active) {

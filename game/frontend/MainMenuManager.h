@@ -9,6 +9,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -98,6 +99,8 @@ public:
 private:
     // Whether the calendar still waits for the saved next day.
     bool WaitingForNextDay(const hr::LocalDate& today) const;
+    // The message popup with an outcome sprite and a text.
+    void ShowOutcome(const hr::Sprite* sprite, std::string message);
     void SetPanelActive(const hr::Ref<hr::Image>& panel, bool active);
 
     std::optional<hr::LocalDate> today_;  // the date the calendar was checked on

@@ -1,5 +1,7 @@
 #include "game/frontend/T_Text.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,9 +26,9 @@ std::size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
-}  // namespace
-
-hr::Task TypeStatement(hr::Ref<hr::Text> text, std::string statement, double secondsPerLetter) {
+// Appends `statement` to `text` one character (UTF-8 code point) at a time, 0.04 s apart; the first
+// appears at once.
+hr::Task TypeStatement(hr::Ref<hr::Text> text, std::string statement) {
     for (std::size_t i = 0; i < statement.size();) {
         const std::size_t n =
             std::min(SequenceLength(static_cast<unsigned char>(statement[i])), statement.size() - i);
@@ -34,28 +36,30 @@ hr::Task TypeStatement(hr::Ref<hr::Text> text, std::string statement, double sec
         if (!target) co_return;
         target->SetText(target->text + statement.substr(i, n));
         i += n;
-        co_await hr::WaitSeconds(secondsPerLetter);
+        co_await hr::WaitSeconds(0.04);
     }
 }
 
-void PlayClipOnOwnSource(hr::Component& owner, const hr::AudioClip* clip) {
-    if (auto* source = owner.gameObject().GetComponent<hr::AudioSource>())
-        source->PlayOneShot(clip, 0.8f);
-    else
-        hr::Log::Errorf("{}: no audio source to play its clip on", owner.gameObject().Path());
-}
+}  // namespace
 
 void T_Text::Start() {
     funRecall();
 }
 
 void T_Text::funRecall() {
+    Type();
+}
+
+void T_Text::Type() {
     StopCoroutine(typing_);
-    typing_ = StartCoroutine(TypeStatement(MyText, Statement), "T_Text.typing");
+    typing_ = StartCoroutine(TypeStatement(MyText, Statement), "typing");
 }
 
 void T_Text::ButtonClick() {
-    PlayClipOnOwnSource(*this, clip);
+    if (auto* source = gameObject().GetComponent<hr::AudioSource>())
+        source->PlayOneShot(clip, 0.8f);
+    else
+        hr::Log::Errorf("{}: no audio source to play its clip on", gameObject().Path());
 }
 
 }  // namespace game

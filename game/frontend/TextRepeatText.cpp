@@ -1,29 +1,18 @@
 #include "game/frontend/TextRepeatText.h"
 
 #include "engine/serial/Registry.h"
-#include "game/frontend/T_Text.h"
 
 namespace game {
 namespace {
 
-const hr::TypeRegistration<TextRepeatText> kTextRepeatText("TextRepeatText", [](auto& t) {
-    t.Field("Statement", &TextRepeatText::Statement);
-    t.Field("MyText", &TextRepeatText::MyText);
-    t.Field("clip", &TextRepeatText::clip);
-    t.Operation("funRecall", &TextRepeatText::funRecall);
-    t.Operation("ButtonClick", &TextRepeatText::ButtonClick);
-});
+const hr::TypeRegistration<TextRepeatText> kTextRepeatText("TextRepeatText",
+                                                           [](auto& t) { t.template Base<T_Text>(); });
 
 }  // namespace
 
 void TextRepeatText::funRecall() {
-    StopCoroutine(typing_);
     if (hr::Text* text = MyText.Get()) text->SetText("");
-    typing_ = StartCoroutine(TypeStatement(MyText, Statement), "TextRepeatText.typing");
-}
-
-void TextRepeatText::ButtonClick() {
-    PlayClipOnOwnSource(*this, clip);
+    Type();
 }
 
 }  // namespace game

@@ -9,9 +9,9 @@
 #include "apps/runner/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AdsSimulator.h"
-#include "engine/store/MemoryStore.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/data/GameData.h"
+#include "tests/support/ShippedRun.h"
 
 namespace {
 
@@ -19,17 +19,8 @@ namespace {
 class LevelSelectionManagerTest : public testing::Test {
 protected:
     void Enter(const std::map<std::string, int>& saved) {
-        game::GameData::ResetCache();
-        hr::RunOptions options;
-        options.content = std::string(HOMEROOM_SOURCE_DIR) + "/content";
-        options.scene = "LevelSelector";
-        options.dt = 0.05f;
-        auto store = std::make_unique<hr::MemoryStore>();
-        for (const auto& [key, value] : saved)
-            store->SetInt(key, value);
-        options.store = std::move(store);
         std::string error;
-        ASSERT_TRUE(runner.Start(std::move(options), error)) << error;
+        ASSERT_TRUE(hr::test::StartShippedScene(runner, "LevelSelector", saved, 0.05f, error)) << error;
         runner.RunSeconds(0.1);
         manager = engine.FindObjectOfType<game::LevelSelectionManager>();
         ASSERT_NE(manager, nullptr);

@@ -11,30 +11,19 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Dump.h"
-#include "engine/store/MemoryStore.h"
 #include "engine/ui/Button.h"
 #include "game/data/GameData.h"
 #include "game/player/MainCamera.h"
+#include "tests/support/ShippedRun.h"
 
 namespace {
-
-const std::string kContent = std::string(HOMEROOM_SOURCE_DIR) + "/content";
 
 // The gameplay scene of one run.
 struct Level {
     // Loads MainScene with `saved` in a fresh store.
     void Begin(const std::map<std::string, int>& saved) {
-        game::GameData::ResetCache();
-        hr::RunOptions options;
-        options.content = kContent;
-        options.scene = "MainScene";
-        options.dt = kDt;
-        auto store = std::make_unique<hr::MemoryStore>();
-        for (const auto& [key, value] : saved)
-            store->SetInt(key, value);
-        options.store = std::move(store);
         std::string error;
-        ASSERT_TRUE(runner.Start(std::move(options), error)) << error;
+        ASSERT_TRUE(hr::test::StartShippedScene(runner, "MainScene", saved, kDt, error)) << error;
     }
     // Begin, and run to the frozen instruction of the level.
     void Start(const std::map<std::string, int>& saved) {
