@@ -1,6 +1,7 @@
 #include "game/tasks/InitiatePosition.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/serial/Registry.h"
 #include "engine/vehicle/AiCarController.h"
@@ -40,9 +41,13 @@ const hr::TypeRegistration<InitiatePosition> kInitiatePosition(
 
 void InitiatePosition::OnEnable() {
     if (aI_controller) {
-        auto* car = playerObject->GetComponent<hr::AiCarController>();
-        car->waypointsContainer = waypointsContainer;
-        car->SetEnabled(true);
+        if (auto* car = playerObject->GetComponent<hr::AiCarController>()) {
+            car->waypointsContainer = waypointsContainer;
+            car->SetEnabled(true);
+        } else {
+            hr::Log::Errorf("InitiatePosition on '{}': '{}' has no AiCarController to drive",
+                            gameObject().Path(), playerObject->Path());
+        }
     }
     playerObject = FamilyCharacter(teacher, dad, son, daughter, playerObject.Get());
 }
@@ -63,7 +68,13 @@ void InitiatePosition::SetPosition() {
 
 void InitiatePosition::SetNavigation() {
     hr::GameObject& character = *playerObject;
-    AI& ai = *character.GetComponent<AI>();
+    AI* found = character.GetComponent<AI>();
+    if (!found) {
+        hr::Log::Errorf("InitiatePosition on '{}': '{}' has no AI to walk it", gameObject().Path(),
+                        character.Path());
+        return;
+    }
+    AI& ai = *found;
     auto* agent = character.GetComponent<hr::NavMeshAgent>();
     ai.patrol = patrol;
     if (run) {

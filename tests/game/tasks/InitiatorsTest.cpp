@@ -120,6 +120,22 @@ TEST_F(InitiatorsTest, AnAICarTakesTheRouteAndDrivesItself) {
     EXPECT_EQ(driver->waypointsContainer.Get(), route);
 }
 
+TEST_F(InitiatorsTest, AStartOnAnObjectThatCannotWalkOrDriveIsReported) {
+    hr::GameObject* statue = Marker("Statue", {});
+    Placed<game::InitiatePosition>("Walk", {}, [&](game::InitiatePosition& p) {
+        p.playerObject = statue;
+        p.Navigation = true;
+        p.Destination = Marker("Goal", {});
+    });
+    Placed<game::InitiatePosition>("Drive", {}, [&](game::InitiatePosition& p) {
+        p.playerObject = statue;
+        p.aI_controller = true;
+    });
+    Steps(2);
+    EXPECT_TRUE(hr::Log::Contains("InitiatePosition on 'Walk': 'Statue' has no AI to walk it"));
+    EXPECT_TRUE(hr::Log::Contains("InitiatePosition on 'Drive': 'Statue' has no AiCarController to drive"));
+}
+
 TEST_F(InitiatorsTest, TimedScriptsActOnTheirSchedule) {
     std::vector<hr::Ref<hr::GameObject>> desks = {Marker("A", {}, false), Marker("B", {}, false),
                                                   Marker("C", {}, false)};
