@@ -1,16 +1,13 @@
 #include "game/frontend/PlayerSelectionManager.h"
 
 #include <string>
-#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
-#include "game/ads/WatchVideo.h"
 #include "game/data/GameData.h"
 #include "game/data/SavedData.h"
-#include "game/frontend/AdLoad.h"
-#include "game/frontend/MessagePopup.h"
+#include "game/frontend/FrontEndPieces.h"
 #include "game/presentation/SoundManager.h"
 #include "game/shop/PlayerCustomization.h"
 
@@ -63,36 +60,33 @@ void PlayerSelectionManager::Start() {
 
 void PlayerSelectionManager::Update() {
     // Rewritten every frame, so purchases in the shop show at once.
-    if (hr::GameObject* bar = coinsBar.Get())
-        if (auto* text = bar->GetComponentInChildren<hr::Text>(true))
-            text->SetText(std::to_string(SavedData::TotalCoins()));
+    SetCoinsText(coinsBar.Get(), SavedData::TotalCoins());
 }
 
 void PlayerSelectionManager::GoHome() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayOneShot(sound->ClickSound());
+    if (SoundManager* sound = SoundManager::Instance()) PlayOneShot(sound->ClickSound());
     hr::Ref<PlayerSelectionManager> self = this;
-    AdLoad::ShowPanelOrRun(
+    AfterAdPanel(
         [self] {
             PlayerSelectionManager* manager = self.Get();
             if (!manager) return;
             if (PlayerCustomization* shop = manager->playerCustomization.Get()) shop->FinishCustomization();
-            manager->engine().LoadScene(GameData::SceneNames().mainMenu);
+            LoadSceneNamed(GameData::SceneNames().mainMenu);
         },
         true);
 }
 
 void PlayerSelectionManager::VideoWatch() {
-    WatchVideo::WatchRewardedVideo(this, &PlayerSelectionManager::VideoWatched,
-                                   &PlayerSelectionManager::VideoNotAvailable);
+    WatchVideoFor(*this, &PlayerSelectionManager::VideoWatched, &PlayerSelectionManager::VideoNotAvailable);
 }
 
 void PlayerSelectionManager::BuyWatchVideo() {
-    WatchVideo::WatchRewardedVideo(this, &PlayerSelectionManager::VideoWatchedBuy,
-                                   &PlayerSelectionManager::VideoNotAvailable);
+    WatchVideoFor(*this, &PlayerSelectionManager::VideoWatchedBuy,
+                  &PlayerSelectionManager::VideoNotAvailable);
 }
 
-void PlayerSelectionManager::ShowPopup(const hr::Sprite* outcome, std::string message) {
-    ShowMessagePopup(*videoWatchedPopup, outcome, videoWatchedText.Get(), std::move(message));
+void PlayerSelectionManager::ShowPopup(const hr::Sprite* outcome, const std::string& message) {
+    ShowVideoPopup(videoWatchedPopup, outcome, videoWatchedText, message);
 }
 
 void PlayerSelectionManager::VideoWatched() {
@@ -120,7 +114,7 @@ void PlayerSelectionManager::NotEnoughCoins() {
 }
 
 void PlayerSelectionManager::HideVideoWatch() {
-    HideMessagePopup(videoWatchedPopup.Get());
+    HideVideoPopup(videoWatchedPopup);
 }
 
 void PlayerSelectionManager::ConfirmPurchase() {

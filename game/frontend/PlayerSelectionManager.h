@@ -63,7 +63,7 @@ public:
     void Update() override;
 
 private:
-    void ShowPopup(const hr::Sprite* outcome, std::string message);
+    void ShowPopup(const hr::Sprite* outcome, const std::string& message);
 };
 
 }  // namespace game

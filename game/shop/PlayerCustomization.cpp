@@ -12,9 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/SavedData.h"
-#include "game/frontend/AdLoad.h"
+#include "game/frontend/FrontEndPieces.h"
 #include "game/frontend/PlayerSelectionManager.h"
-#include "game/presentation/SoundManager.h"
 #include "game/shop/ShowcaseCamera.h"
 
 namespace game {
@@ -53,10 +52,6 @@ constexpr const char* kLevelSelector = "LevelSelector";
 // The categories that have a row of items in this shop.
 bool HasRow(TextureType type) {
     return type == TextureType::Informal || type == TextureType::Glasses || type == TextureType::LediesCap;
-}
-
-void Click() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_ButtonClick();
 }
 
 void SetObjectActive(hr::GameObject* object, bool active) {
@@ -111,7 +106,7 @@ void PlayerCustomization::StartCustomization() {
                     Tab{LadiesCapCustomizationButton, TextureType::LediesCap}}) {
         if (hr::Button* button = tab.button.Get())
             button->onClick.AddListener([self, type = tab.type] {
-                Click();
+                ButtonClick();
                 if (PlayerCustomization* shop = self.Get()) shop->SelectTextureType(type);
             });
     }
@@ -189,7 +184,7 @@ void PlayerCustomization::RebuildUI() {
             place->anchoredPosition.x += static_cast<float>(j) * place->sizeDelta.x * 1.1f;
         auto* button = copy->GetComponent<hr::Button>();
         button->onClick.AddListener([self, j] {
-            Click();
+            ButtonClick();
             if (PlayerCustomization* shop = self.Get()) shop->SelectTexture(j);
         });
         copy->SetActive(true);
@@ -247,14 +242,14 @@ void PlayerCustomization::UpdateUI() {
         if (selectedTextureIndex == equipped) {
             face(&PlayerSelectionManager::start);
             confirmButton->onClick.AddListener([] {
-                Click();
-                AdLoad::ShowPanelThenLoad(kLevelSelector);
+                ButtonClick();
+                AfterAdPanel([] { LoadSceneNamed(kLevelSelector); }, true);
             });
         } else {
             face(&PlayerSelectionManager::select_);
             hr::Ref<PlayerCustomization> self = this;
             confirmButton->onClick.AddListener([self] {
-                Click();
+                ButtonClick();
                 if (PlayerCustomization* shop = self.Get()) {
                     shop->EquipCurrentTexture();
                     shop->UpdateUI();
@@ -274,7 +269,7 @@ void PlayerCustomization::UpdateUI() {
         video->SetInteractable(true);
         hr::Ref<PlayerSelectionManager> managerRef = manager;
         video->onClick.AddListener([managerRef] {
-            Click();
+            ButtonClick();
             if (PlayerSelectionManager* m = managerRef.Get()) m->BuyWatchVideo();
         });
     }
@@ -283,7 +278,7 @@ void PlayerCustomization::UpdateUI() {
 }
 
 void PlayerCustomization::BuyPressed() {
-    Click();
+    ButtonClick();
     PlayerSelectionManager* manager = playerSelectionManager.Get();
     if (!manager) return;
     if (SavedData::TotalCoins() < SelectedPrice())
@@ -293,7 +288,7 @@ void PlayerCustomization::BuyPressed() {
 }
 
 void PlayerCustomization::PurchaseConfirmed() {
-    Click();
+    ButtonClick();
     PlayerSelectionManager* manager = playerSelectionManager.Get();
     const int price = SelectedPrice();
     if (SavedData::TotalCoins() < price) {

@@ -10,11 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/WatchVideo.h"
 #include "game/data/GameData.h"
 #include "game/data/SavedData.h"
-#include "game/frontend/AdLoad.h"
-#include "game/frontend/MessagePopup.h"
+#include "game/frontend/FrontEndPieces.h"
 #include "game/player/Player.h"
 #include "game/presentation/SoundManager.h"
 #include "game/shop/ShowcaseCamera.h"
@@ -104,15 +102,10 @@ const hr::TypeRegistration<Shop> kPlayerTexturesApply("playerTexturesApply", [](
 // The scene the play button leads to.
 constexpr const char* kLevelSelector = "LevelSelector";
 constexpr const char* kFree = "Free";
+constexpr const char* kReader = "playerTexturesApply";  // names the reader of a saved value of the wrong kind
 
-SoundManager* Sound() {
-    return SoundManager::Instance();
-}
-void ClickSound() {
-    if (SoundManager* sound = Sound()) sound->FX_ButtonClick();
-}
 void PlayClip(const hr::AudioClip* clip) {
-    if (SoundManager* sound = Sound()) sound->FX_PlaySound(clip);
+    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlaySound(clip);
 }
 
 void SetActive(hr::Component* component, bool active) {
@@ -182,7 +175,7 @@ bool Shop::HasItem(const Catalogue& catalogue, int index) const {
 }
 
 bool Shop::Owned(const Catalogue& catalogue, int index) const {
-    return engine().Store().GetInt(catalogue.keys[static_cast<std::size_t>(index)], 0) == 1;
+    return SavedInt(catalogue.keys[static_cast<std::size_t>(index)], kReader).value_or(0) == 1;
 }
 
 // --- start and camera ---------------------------------------------------------------------------------
@@ -237,7 +230,7 @@ void Shop::OpenTab(Tab tab) {
 }
 
 void Shop::HideUnlessWorn(const hr::Ref<hr::GameObject>& model, const char* wornKey) {
-    if (engine().Store().GetInt(wornKey, 0) != 1) SetActive(model, false);
+    if (SavedInt(wornKey, kReader).value_or(0) != 1) SetActive(model, false);
 }
 
 void Shop::ReapplyLook() {
@@ -253,13 +246,13 @@ void Shop::DreesPanelOn() {
     OpenTab(Tab::Dress);
     HideUnlessWorn(GlassesModel, "Glasses");
     HideUnlessWorn(LediesCapModel, "LediesCap");
-    int saved = engine().Store().GetInt("DressKeys", 0);
+    int saved = SavedInt("DressKeys", kReader).value_or(0);
     if (!HasItem(Of(Tab::Dress), saved)) saved = 0;  // a saved dress the catalogue lacks: the first
     DressTypeType(saved);
 }
 
 void Shop::GlassPanelOn() {
-    ClickSound();
+    ButtonClick();
     OpenTab(Tab::Glasses);
     SetActive(GlassesModel, true);
     HideUnlessWorn(LediesCapModel, "LediesCap");
@@ -268,7 +261,7 @@ void Shop::GlassPanelOn() {
 }
 
 void Shop::LediesCapPanelOn() {
-    ClickSound();
+    ButtonClick();
     OpenTab(Tab::Cap);
     HideUnlessWorn(GlassesModel, "Glasses");
     ReapplyLook();
@@ -291,7 +284,7 @@ void Shop::LediesCapType(int LediesCapId) {
 }
 
 void Shop::Preview(Tab tab, int index) {
-    ClickSound();
+    ButtonClick();
     Catalogue catalogue = Of(tab);
     if (!HasItem(catalogue, index)) return;
     const auto item = static_cast<std::size_t>(index);
@@ -367,36 +360,34 @@ void Shop::UnlockedTextureCoins() {
     if (!Unlock(tab)) return;  // nothing is charged for an item the store would not keep
     SavedData::DeductCoins(price);
     PlayClip(PurchaseClickButton);
-    ShowMessagePopup(*videoWatchedPopup, videoWatched, videoWatchedText.Get(),
-                     "You have unlocked this item.");
+    ShowVideoPopup(videoWatchedPopup, videoWatched, videoWatchedText, "You have unlocked this item.");
     ShowCoins();
 }
 
 void Shop::BuyWatchVideo() {
-    WatchVideo::WatchRewardedVideo(this, &Shop::VideoWatchedBuy, &Shop::VideoNotAvailable);
+    WatchVideoFor(*this, &Shop::VideoWatchedBuy, &Shop::VideoNotAvailable);
 }
 
 void Shop::VideoWatchedBuy() {
     const Tab tab = OpenTab();
     if (!HasItem(Of(tab), Of(tab).previewed) || !Unlock(tab)) return;
     PlayClip(PurchaseClickButton);
-    ShowMessagePopup(*videoWatchedPopup, videoWatched, videoWatchedText.Get(),
-                     "You have unlocked this Item.");
+    ShowVideoPopup(videoWatchedPopup, videoWatched, videoWatchedText, "You have unlocked this Item.");
 }
 
 void Shop::Get1000COins() {
-    WatchVideo::WatchRewardedVideo(this, &Shop::VideoWatched, &Shop::VideoNotAvailable);
+    WatchVideoFor(*this, &Shop::VideoWatched, &Shop::VideoNotAvailable);
 }
 
 void Shop::VideoWatched() {
     SavedData::AddCoins(SavedData::FreeCoins);
     ShowCoins();
-    ShowMessagePopup(*videoWatchedPopup, videoWatched, videoWatchedText.Get(),
-                     "You got " + std::to_string(SavedData::FreeCoins) + " coins.");
+    ShowVideoPopup(videoWatchedPopup, videoWatched, videoWatchedText,
+                   "You got " + std::to_string(SavedData::FreeCoins) + " coins.");
 }
 
 void Shop::VideoNotAvailable() {
-    ShowMessagePopup(*videoWatchedPopup, videoNotAvailble, videoWatchedText.Get(), "Try again later.");
+    ShowVideoPopup(videoWatchedPopup, videoNotAvailble, videoWatchedText, "Try again later.");
 }
 
 void Shop::ShowCoins() {
@@ -408,13 +399,13 @@ void Shop::ShowCoins() {
 
 void Shop::PlayLevel() {
     hr::Log::Info("ad");
-    AdLoad::ShowPanelThenLoad(kLevelSelector);
+    AfterAdPanel([] { LoadSceneNamed(kLevelSelector); }, true);
 }
 
 void Shop::GoHome() {
     if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowInterstitial();
-    ClickSound();
-    AdLoad::ShowPanelThenLoad(GameData::SceneNames().mainMenu);
+    ButtonClick();
+    AfterAdPanel([] { LoadSceneNamed(GameData::SceneNames().mainMenu); }, true);
 }
 
 void Shop::HideVideoWatch() {
@@ -424,7 +415,7 @@ void Shop::HideVideoWatch() {
 
 void Shop::Hide(hr::GameObject* Target) {
     if (Target) Target->SetActive(false);
-    ClickSound();
+    ButtonClick();
 }
 
 void Shop::DumpRuntime(nlohmann::json& out) const {

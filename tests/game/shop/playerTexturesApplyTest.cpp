@@ -42,13 +42,23 @@ protected:
 TEST_F(WardrobeTest, OpeningOwnsTheFirstDressAndPutsTheSavedDressOnAgain) {
     struct Case {
         const char* name;
-        int savedDress;
-        int shown;  // the dress previewed and written back to "DressKeys"
+        int savedDress;  // -1: saved as a text
+        int shown;       // the dress previewed and written back to "DressKeys"
+        const char* report;
     };
-    for (Case c : {Case{"a saved dress", 2, 2}, Case{"a saved dress the catalogue lacks", 20, 0}}) {
+    const Case cases[] = {
+        {"a saved dress", 2, 2, nullptr},
+        {"a saved dress the catalogue lacks", 20, 0, "the dress catalogue has no item 20"},
+        {"a saved dress that is no number", -1, 0, "saved \"DressKeys\" is not an integer"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        hr::Log::Reset();
         engine.Store().DeleteAll();
-        Save("DressKeys", c.savedDress);
+        if (c.savedDress >= 0)
+            Save("DressKeys", c.savedDress);
+        else
+            engine.Store().SetString("DressKeys", "two");
         Save("FormalDress_3", 1);
         OpenWardrobe();
         EXPECT_EQ(Saved("FormalDress_1"), 1);
@@ -62,7 +72,9 @@ TEST_F(WardrobeTest, OpeningOwnsTheFirstDressAndPutsTheSavedDressOnAgain) {
         EXPECT_FALSE(CanTap("Wardrobe/Canvas/DressTab"));
         EXPECT_TRUE(Active("Wardrobe/Canvas/DressPanel"));
         EXPECT_FALSE(Active("Wardrobe/Canvas/GlassesPanel"));
-        EXPECT_EQ(Logged("the dress catalogue has no item 20"), c.savedDress == 20);
+        if (c.report) {
+            EXPECT_TRUE(Logged(c.report));
+        }
     }
 }
 
