@@ -188,7 +188,7 @@ int Loop(const WindowArgs& args, SDL_Window* window, hr::GlRenderer& renderer, h
                 running = false;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) debug = !debug;
             layOut();
-            RouteMouse(e, finger, engine, debug && io.WantCaptureMouse);
+            RouteMouse(e, finger, engine, (debug || state.shareOpen) && io.WantCaptureMouse);
             Route(e, driver, debug && io.WantTextInput);
         }
 
@@ -217,6 +217,7 @@ int Loop(const WindowArgs& args, SDL_Window* window, hr::GlRenderer& renderer, h
             DrawInspectorPanel(engine, state);
             DrawLogPanel(state);
         }
+        DrawSharePanel(engine, state);
         ImGui::Render();
 
         // Widget operations run between frames, the way a script's `click` does.
