@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "engine/core/Handle.h"
+
 namespace game {
 
 using VideoWatchedCallback = std::function<void()>;
@@ -19,6 +21,19 @@ public:
 
     // Stores both callbacks, then shows a video; returns at once.
     static void WatchRewardedVideo(VideoWatchedCallback watched, VideoNotWatchedCallback notWatched);
+    // The same for a component's own handlers: each outcome runs on `owner` if it still lives then
+    // (a reward can arrive after its screen is gone).
+    template <class T>
+    static void WatchRewardedVideo(T* owner, void (T::*watched)(), void (T::*notWatched)()) {
+        hr::Ref<T> self = owner;
+        WatchRewardedVideo(
+            [self, watched] {
+                if (T* o = self.Get()) (o->*watched)();
+            },
+            [self, notWatched] {
+                if (T* o = self.Get()) (o->*notWatched)();
+            });
+    }
     // Shows the ready rewarded video; with none ready, starts a load for next time (through
     // AdsManager), reports not watched and logs it.
     static void ShowRewardedInterstitialAd();

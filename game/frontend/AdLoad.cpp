@@ -59,6 +59,21 @@ void AdLoad::ShowPanel(std::function<void()> onComplete, bool SceneShift) {
     TimersManager::Add(std::move(timer));
 }
 
+void AdLoad::ShowPanelOrRun(std::function<void()> onComplete, bool SceneShift) {
+    if (AdLoad* overlay = Instance())
+        overlay->ShowPanel(std::move(onComplete), SceneShift);
+    else if (onComplete)
+        onComplete();
+}
+
+void AdLoad::ShowPanelThenLoad(std::string scene) {
+    ShowPanelOrRun(
+        [scene = std::move(scene)] {
+            if (hr::Engine* engine = hr::Engine::Current()) engine->LoadScene(scene);
+        },
+        true);
+}
+
 void AdLoad::StartFiller() {
     hr::Ref<AdLoad> self(this);
     auto timer = Timer::Create(LoadingTime, {})

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -31,6 +32,11 @@ public:
 
     // Shows the overlay and runs `onComplete` (may be empty) after the three phases.
     void ShowPanel(std::function<void()> onComplete, bool SceneShift);
+    // ShowPanel on the live overlay, or `onComplete` at once when there is none (a scene entered
+    // without the front end, as in development and tests).
+    static void ShowPanelOrRun(std::function<void()> onComplete, bool SceneShift);
+    // The overlay with scene shift, then the scene `scene` (the play and home buttons of the menus).
+    static void ShowPanelThenLoad(std::string scene);
     // Hides the overlay.
     void Initialize();
     // Starts filling the bar over LoadingTime.

@@ -5,9 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
+#include "game/ads/WatchVideo.h"
 #include "game/data/GameData.h"
 #include "game/data/SavedData.h"
+#include "game/frontend/AdLoad.h"
 #include "game/frontend/FrontEndPieces.h"
+#include "game/frontend/MessagePopup.h"
 #include "game/presentation/SoundManager.h"
 #include "game/shop/PlayerCustomization.h"
 
@@ -66,27 +69,28 @@ void PlayerSelectionManager::Update() {
 void PlayerSelectionManager::GoHome() {
     if (SoundManager* sound = SoundManager::Instance()) PlayOneShot(sound->ClickSound());
     hr::Ref<PlayerSelectionManager> self = this;
-    AfterAdPanel(
+    AdLoad::ShowPanelOrRun(
         [self] {
             PlayerSelectionManager* manager = self.Get();
             if (!manager) return;
             if (PlayerCustomization* shop = manager->playerCustomization.Get()) shop->FinishCustomization();
-            LoadSceneNamed(GameData::SceneNames().mainMenu);
+            manager->engine().LoadScene(GameData::SceneNames().mainMenu);
         },
         true);
 }
 
 void PlayerSelectionManager::VideoWatch() {
-    WatchVideoFor(*this, &PlayerSelectionManager::VideoWatched, &PlayerSelectionManager::VideoNotAvailable);
+    WatchVideo::WatchRewardedVideo(this, &PlayerSelectionManager::VideoWatched,
+                                   &PlayerSelectionManager::VideoNotAvailable);
 }
 
 void PlayerSelectionManager::BuyWatchVideo() {
-    WatchVideoFor(*this, &PlayerSelectionManager::VideoWatchedBuy,
-                  &PlayerSelectionManager::VideoNotAvailable);
+    WatchVideo::WatchRewardedVideo(this, &PlayerSelectionManager::VideoWatchedBuy,
+                                   &PlayerSelectionManager::VideoNotAvailable);
 }
 
 void PlayerSelectionManager::ShowPopup(const hr::Sprite* outcome, const std::string& message) {
-    ShowVideoPopup(videoWatchedPopup, outcome, videoWatchedText, message);
+    ShowMessagePopup(*videoWatchedPopup, outcome, videoWatchedText.Get(), message);
 }
 
 void PlayerSelectionManager::VideoWatched() {
@@ -114,7 +118,7 @@ void PlayerSelectionManager::NotEnoughCoins() {
 }
 
 void PlayerSelectionManager::HideVideoWatch() {
-    HideVideoPopup(videoWatchedPopup);
+    HideMessagePopup(videoWatchedPopup.Get());
 }
 
 void PlayerSelectionManager::ConfirmPurchase() {

@@ -11,8 +11,11 @@
 #include "engine/serial/Registry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/WatchVideo.h"
 #include "game/data/SavedData.h"
+#include "game/frontend/AdLoad.h"
 #include "game/frontend/FrontEndPieces.h"
+#include "game/frontend/MessagePopup.h"
 #include "game/frontend/PlayerSelectionManager.h"
 #include "game/shop/ShowcaseCamera.h"
 
@@ -243,7 +246,7 @@ void PlayerCustomization::UpdateUI() {
             face(&PlayerSelectionManager::start);
             confirmButton->onClick.AddListener([] {
                 ButtonClick();
-                AfterAdPanel([] { LoadSceneNamed(kLevelSelector); }, true);
+                AdLoad::ShowPanelThenLoad(kLevelSelector);
             });
         } else {
             face(&PlayerSelectionManager::select_);

@@ -10,9 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/WatchVideo.h"
 #include "game/data/GameData.h"
 #include "game/data/SavedData.h"
+#include "game/frontend/AdLoad.h"
 #include "game/frontend/FrontEndPieces.h"
+#include "game/frontend/MessagePopup.h"
 #include "game/player/Player.h"
 #include "game/presentation/SoundManager.h"
 #include "game/shop/ShowcaseCamera.h"
@@ -360,34 +363,36 @@ void Shop::UnlockedTextureCoins() {
     if (!Unlock(tab)) return;  // nothing is charged for an item the store would not keep
     SavedData::DeductCoins(price);
     PlayClip(PurchaseClickButton);
-    ShowVideoPopup(videoWatchedPopup, videoWatched, videoWatchedText, "You have unlocked this item.");
+    ShowMessagePopup(*videoWatchedPopup, videoWatched, videoWatchedText.Get(),
+                     "You have unlocked this item.");
     ShowCoins();
 }
 
 void Shop::BuyWatchVideo() {
-    WatchVideoFor(*this, &Shop::VideoWatchedBuy, &Shop::VideoNotAvailable);
+    WatchVideo::WatchRewardedVideo(this, &Shop::VideoWatchedBuy, &Shop::VideoNotAvailable);
 }
 
 void Shop::VideoWatchedBuy() {
     const Tab tab = OpenTab();
     if (!HasItem(Of(tab), Of(tab).previewed) || !Unlock(tab)) return;
     PlayClip(PurchaseClickButton);
-    ShowVideoPopup(videoWatchedPopup, videoWatched, videoWatchedText, "You have unlocked this Item.");
+    ShowMessagePopup(*videoWatchedPopup, videoWatched, videoWatchedText.Get(),
+                     "You have unlocked this Item.");
 }
 
 void Shop::Get1000COins() {
-    WatchVideoFor(*this, &Shop::VideoWatched, &Shop::VideoNotAvailable);
+    WatchVideo::WatchRewardedVideo(this, &Shop::VideoWatched, &Shop::VideoNotAvailable);
 }
 
 void Shop::VideoWatched() {
     SavedData::AddCoins(SavedData::FreeCoins);
     ShowCoins();
-    ShowVideoPopup(videoWatchedPopup, videoWatched, videoWatchedText,
-                   "You got " + std::to_string(SavedData::FreeCoins) + " coins.");
+    ShowMessagePopup(*videoWatchedPopup, videoWatched, videoWatchedText.Get(),
+                     "You got " + std::to_string(SavedData::FreeCoins) + " coins.");
 }
 
 void Shop::VideoNotAvailable() {
-    ShowVideoPopup(videoWatchedPopup, videoNotAvailble, videoWatchedText, "Try again later.");
+    ShowMessagePopup(*videoWatchedPopup, videoNotAvailble, videoWatchedText.Get(), "Try again later.");
 }
 
 void Shop::ShowCoins() {
@@ -399,13 +404,13 @@ void Shop::ShowCoins() {
 
 void Shop::PlayLevel() {
     hr::Log::Info("ad");
-    AfterAdPanel([] { LoadSceneNamed(kLevelSelector); }, true);
+    AdLoad::ShowPanelThenLoad(kLevelSelector);
 }
 
 void Shop::GoHome() {
     if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowInterstitial();
     ButtonClick();
-    AfterAdPanel([] { LoadSceneNamed(GameData::SceneNames().mainMenu); }, true);
+    AdLoad::ShowPanelThenLoad(GameData::SceneNames().mainMenu);
 }
 
 void Shop::HideVideoWatch() {
