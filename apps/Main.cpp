@@ -1,6 +1,5 @@
 // homeroom: the command-line runner. `run` plays a scene headless (optionally driven by a script) and
 // prints what happened, `validate` checks the content, `prefs` reads and writes the preferences store.
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +9,8 @@
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
+#include "apps/Prefs.h"
 #include "apps/runner/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,8 +18,6 @@
 #include "engine/platform/Clock.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/Dump.h"
-#include "engine/store/MemoryStore.h"
-#include "engine/store/SqliteStore.h"
 #include "engine/store/StorePath.h"
 
 namespace {
@@ -29,19 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr int kFailed = 1;  // the run, the check or the command did not succeed
 constexpr int kUsage = 2;   // the command line itself is wrong
-
-std::string FormatValue(const hr::StoreValue& value, bool quoteStrings) {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
-    if (const auto* f = std::get_if<float>(&value)) return fmt::format("{}", *f);
-    const auto& s = std::get<std::string>(value);
-    return quoteStrings ? nlohmann::json(s).dump() : s;
-}
-
-const char* TypeName(const hr::StoreValue& value) {
-    if (std::holds_alternative<std::int32_t>(value)) return "int";
-    if (std::holds_alternative<float>(value)) return "float";
-    return "string";
-}
 
 // --- run ---------------------------------------------------------------------------------------
 
@@ -146,129 +130,6 @@ int Validate(const std::string& dir) {
     return 0;
 }
 
-// --- prefs -------------------------------------------------------------------------------------
-
-struct PrefsArgs {
-    std::string store, key, value, type;
-};
-
-std::unique_ptr<hr::SqliteStore> OpenStore(const fs::path& file) {
-    std::string report;
-    auto store = hr::SqliteStore::Open(file, &report);
-    if (!store)
-        std::cerr << "cannot open the store " << file.string() << ": " << report << "\n";
-    else if (!report.empty())
-        std::cerr << report << "\n";
-    return store;
-}
-
-// `set` takes an integer, else a float, else a string, unless --type says which.
-bool ParseStoreValue(const std::string& text, const std::string& type, hr::StoreValue& out,
-                     std::string& error) {
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    if (type.empty() || type == "int") {
-        std::int64_t n = 0;
-        auto r = std::from_chars(begin + (text.size() > 1 && text[0] == '+'), end, n);
-        if (!text.empty() && r.ec == std::errc() && r.ptr == end) {
-            if (n < INT32_MIN || n > INT32_MAX) {
-                error = "'" + text + "' does not fit a 32-bit integer (use --type float or --type string)";
-                return false;
-            }
-            out = static_cast<std::int32_t>(n);
-            return true;
-        }
-        if (r.ec == std::errc::result_out_of_range) {
-            error = "'" + text + "' does not fit a 32-bit integer (use --type float or --type string)";
-            return false;
-        }
-        if (type == "int") {
-            error = "'" + text + "' is not an integer";
-            return false;
-        }
-    }
-    if (type.empty() || type == "float") {
-        float f = 0;
-        auto r = std::from_chars(begin + (text.size() > 1 && text[0] == '+'), end, f);
-        if (!text.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(f)) {
-            out = f;
-            return true;
-        }
-        if (type == "float") {
-            error = "'" + text + "' is not a finite number";
-            return false;
-        }
-    }
-    out = text;
-    return true;
-}
-
-int Prefs(const PrefsArgs& args, const std::string& action) {
-    fs::path file = args.store.empty() ? hr::DefaultStorePath() : fs::path(args.store);
-    std::error_code ec;
-    bool exists = fs::exists(file, ec);
-    // Reading a store that is not there reads as empty, without creating one.
-    if (action == "list" && !exists) {
-        std::cout << "(no store at " << file.string() << ")\n";
-        return 0;
-    }
-    if (action == "get" && !exists) {
-        std::cerr << "no key '" << args.key << "' (no store at " << file.string() << ")\n";
-        return kFailed;
-    }
-    auto store = OpenStore(file);
-    if (!store) return kFailed;
-    if (action == "list") {
-        auto entries = store->Entries();
-        if (entries.empty()) std::cout << "(empty store " << file.string() << ")\n";
-        for (const hr::StoreEntry& e : entries)
-            std::cout << e.key << " = " << FormatValue(e.value, true) << " (" << TypeName(e.value) << ")\n";
-        return 0;
-    }
-    if (action == "get") {
-        for (const hr::StoreEntry& e : store->Entries())
-            if (e.key == args.key) {
-                std::cout << FormatValue(e.value, false) << "\n";
-                return 0;
-            }
-        std::cerr << "no key '" << args.key << "' in " << file.string() << "\n";
-        return kFailed;
-    }
-    if (action == "set") {
-        hr::StoreValue value;
-        std::string error;
-        if (!ParseStoreValue(args.value, args.type, value, error)) {
-            std::cerr << error << "\n";
-            return kUsage;
-        }
-        bool ok = std::visit(
-            [&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::int32_t>)
-                    return store->SetInt(args.key, v);
-                else if constexpr (std::is_same_v<V, float>)
-                    return store->SetFloat(args.key, v);
-                else
-                    return store->SetString(args.key, v);
-            },
-            value);
-        if (!ok) {
-            std::cerr << "the store refused the write (see the log above)\n";
-            return kFailed;
-        }
-        std::cout << args.key << " = " << FormatValue(value, true) << " (" << TypeName(value) << ")\n";
-        return 0;
-    }
-    std::size_t count = store->Entries().size();
-    if (!store->DeleteAll()) {
-        std::cerr << "the store could not be emptied\n";
-        return kFailed;
-    }
-    std::cout << "removed " << count << " key" << (count == 1 ? "" : "s") << " from " << file.string()
-              << "\n";
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -309,21 +170,7 @@ int main(int argc, char** argv) {
     validateCmd->add_option("--content", validateDir,
                             "Content folder (default: $HOMEROOM_CONTENT, else the repository's)");
 
-    PrefsArgs prefs;
-    auto* prefsCmd = app.add_subcommand("prefs", "Read or change the preferences store.");
-    prefsCmd->add_option("--store", prefs.store, "Store file (default: the user's store)");
-    prefsCmd->require_subcommand(1);
-    auto* listCmd = prefsCmd->add_subcommand("list", "Print every key with its value and type");
-    auto* getCmd = prefsCmd->add_subcommand("get", "Print one key's value");
-    getCmd->add_option("KEY", prefs.key, "Key")->required();
-    auto* setCmd = prefsCmd->add_subcommand("set", "Write a key: an integer, else a float, else a string");
-    setCmd->add_option("KEY", prefs.key, "Key")->required();
-    setCmd->add_option("VALUE", prefs.value, "Value")->required();
-    setCmd->add_option("--type", prefs.type, "Force the type")
-        ->check(CLI::IsMember({"int", "float", "string"}));
-    auto* resetCmd = prefsCmd->add_subcommand("reset", "Remove every key");
-    for (CLI::App* sub : {listCmd, getCmd, setCmd, resetCmd})
-        sub->fallthrough();
+    hr::PrefsCommand prefs(app);
 
     try {
         app.parse(argc, argv);
@@ -332,7 +179,6 @@ int main(int argc, char** argv) {
     }
     if (runCmd->parsed()) return Run(run);
     if (validateCmd->parsed()) return Validate(validateDir);
-    for (CLI::App* sub : {listCmd, getCmd, setCmd, resetCmd})
-        if (sub->parsed()) return Prefs(prefs, sub->get_name());
+    if (prefs.Parsed()) return prefs.Run();
     return kUsage;
 }

@@ -27,7 +27,7 @@ bool OpenRunStore(bool fresh, const std::string& file, RunOptions& options, std:
     std::string report;
     auto store = SqliteStore::Open(path, &report);
     if (!store) {
-        error = "cannot open the store " + path.string() + ": " + report;
+        error = report;  // the store's own report names the file and says why
         return false;
     }
     options.storeReport = report;

@@ -32,8 +32,8 @@ struct RunOptions {
 std::filesystem::path DefaultContentDir();
 
 // Puts the run's store into `options`: a fresh in-memory one when `fresh`, else the durable store at
-// `file` (the default location when empty), with what opening it reported (a damaged store set aside)
-// in options.storeReport. `description` names the store for messages. False with `error`.
+// `file` (the default location when empty), with what opening it reported (a damaged store set aside,
+// a read-only store) in options.storeReport. `description` names the store for messages. False with `error`.
 bool OpenRunStore(bool fresh, const std::string& file, RunOptions& options, std::string& description,
                   std::string& error);
 

@@ -82,6 +82,9 @@ public:
     virtual void ConfigureBanner(int width, int height, int leftMargin, int verticalCode,
                                  int horizontalCode) = 0;
     virtual void LoadBanner(AdsBannerListener listener) = 0;
+    // Takes the banner off the screen and frees it; a banner still loading is dropped, and its
+    // listener hears nothing more. Nothing happens without a banner.
+    virtual void DestroyBanner() = 0;
 
     // --- full-screen adverts ------------------------------------------------------------------
     virtual bool IsInterstitialReady() const = 0;

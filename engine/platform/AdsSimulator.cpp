@@ -142,8 +142,22 @@ void AdsSimulator::LoadBanner(AdsBannerListener listener) {
     const bool fills = initialized_ && Fills(AdKind::Banner);
     Job job = LoadJob(AdKind::Banner, "banner", listener.onLoaded, listener.onLoadFailed, "onLoadFailed");
     // A loaded banner is on screen at once.
-    if (fills) job.push_back({"banner.onImpression", [f = std::move(listener.onImpression)] { Call(f); }});
+    if (fills) {
+        job.front().deliver = [this, loaded = std::move(job.front().deliver)] {
+            bannerOnScreen_ = true;
+            loaded();
+        };
+        job.push_back({"banner.onImpression", [f = std::move(listener.onImpression)] { Call(f); }, {}});
+    }
+    for (Event& e : job)
+        e.wanted = [this, generation = bannerGeneration_] { return generation == bannerGeneration_; };
     Submit(std::move(job));
+}
+
+void AdsSimulator::DestroyBanner() {
+    Record(false, "DestroyBanner");
+    ++bannerGeneration_;
+    bannerOnScreen_ = false;
 }
 
 void AdsSimulator::LoadInterstitial(AdsLoadListener listener) {
@@ -257,7 +271,9 @@ void AdsSimulator::WorkerLoop() {
         queue_.pop_front();
         lock.unlock();
         for (Event& e : job)
-            engine_.Post([this, text = std::move(e.text), deliver = std::move(e.deliver)] {
+            engine_.Post([this, text = std::move(e.text), deliver = std::move(e.deliver),
+                          wanted = std::move(e.wanted)] {
+                if (wanted && !wanted()) return;
                 Record(true, text);
                 deliver();
             });
@@ -279,6 +295,7 @@ void AdsSimulator::Dump(nlohmann::json& out) const {
                   {"nextRewardedOutcome", ToString(nextOutcome_)},
                   {"kinds", std::move(kinds)},
                   {"banner", bannerConfig_},
+                  {"bannerOnScreen", bannerOnScreen_},
                   {"calls", std::move(calls)}};
 }
 

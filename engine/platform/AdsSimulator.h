@@ -76,6 +76,8 @@ public:
     void SetReady(AdKind kind, bool ready);
     bool IsReady(AdKind kind) const { return state_[Index(kind)].ready; }
     bool Fills(AdKind kind) const { return state_[Index(kind)].fills; }
+    // Whether a banner has loaded and not been destroyed since.
+    bool BannerOnScreen() const { return bannerOnScreen_; }
     // For the next rewarded video shown; afterwards videos are earned again.
     void SetNextRewardedOutcome(RewardedOutcome outcome) { nextOutcome_ = outcome; }
     RewardedOutcome NextRewardedOutcome() const { return nextOutcome_; }
@@ -87,6 +89,7 @@ public:
     void ConfigureBanner(int width, int height, int leftMargin, int verticalCode,
                          int horizontalCode) override;
     void LoadBanner(AdsBannerListener listener) override;
+    void DestroyBanner() override;
     bool IsInterstitialReady() const override;
     void LoadInterstitial(AdsLoadListener listener) override;
     void ShowInterstitial(AdsInterstitialShowListener listener) override;
@@ -105,15 +108,18 @@ public:
 
     void BeginFrame(Engine& engine) override;
     // "ads": {"initCode", "initialized", "nextRewardedOutcome", "kinds": {kind: {"ready", "fills"}},
-    //         "banner": [width, height, leftMargin, verticalCode, horizontalCode], "calls": [...]}.
+    //         "banner": [width, height, leftMargin, verticalCode, horizontalCode], "bannerOnScreen",
+    //         "calls": [...]}.
     void Dump(nlohmann::json& out) const override;
 
 private:
     // A callback on its way to the game: its record text, and what it does on the main thread
-    // (the simulator's own state change, then the listener's handler).
+    // (the simulator's own state change, then the listener's handler). When `wanted` says no at
+    // delivery, the callback is dropped unrecorded (the banner it belongs to was destroyed).
     struct Event {
         std::string text;
         std::function<void()> deliver;
+        std::function<bool()> wanted;
     };
     using Job = std::vector<Event>;
     struct KindState {
@@ -139,6 +145,8 @@ private:
     AdsInitListener initListener_;
     std::array<KindState, 4> state_{};
     std::array<int, 5> bannerConfig_{};
+    bool bannerOnScreen_ = false;
+    std::uint64_t bannerGeneration_ = 0;  // raised by each DestroyBanner; main thread only
     RewardedOutcome nextOutcome_ = RewardedOutcome::Earn;
     mutable std::vector<AdsCall> calls_;
     std::vector<Job> held_;  // main thread only

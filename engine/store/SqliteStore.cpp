@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -18,12 +21,11 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
-
-#include <cerrno>
 #define HR_STORE_HAS_LINK 1
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace hr {
 namespace {
@@ -46,6 +48,8 @@ constexpr std::string_view kCreateTable =
     "(typeof(value) = 'integer' AND value BETWEEN 0 AND 4294967295))) OR "
     "(type = 'string' AND typeof(value) = 'text'))) STRICT, WITHOUT ROWID";
 constexpr int kSchemaVersion = 1;
+// How every SQLite database file begins.
+constexpr std::string_view kHeader("SQLite format 3\0", 16);
 
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kFloatType = "float";
@@ -61,25 +65,25 @@ constexpr int kBusyTimeoutMs = 1000;
 constexpr int kMaxAsideNames = 1000;
 constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
 
-// What SQLite said about a failure, in words.
+// What SQLite said about a failure, in words, with the system's reason when it kept one.
 std::string Reason(sqlite3* db, int rc) {
-    if (db != nullptr && (sqlite3_errcode(db) & 0xff) == (rc & 0xff)) return sqlite3_errmsg(db);
-    return sqlite3_errstr(rc);
+    std::string text = db != nullptr && (sqlite3_errcode(db) & 0xff) == (rc & 0xff) ? sqlite3_errmsg(db)
+                                                                                    : sqlite3_errstr(rc);
+    // SQLite records the system's error only for these, so for others it would be stale.
+    const int primary = rc & 0xff;
+    if (db != nullptr && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)) {
+        if (const int os = sqlite3_system_errno(db); os != 0)
+            text += fmt::format(" ({})", std::generic_category().message(os));
+    }
+    return text;
 }
 
-// Whether a failure is the file's own fault, so that setting the file aside can help. Busy, locked,
-// out of memory, disk full or I/O trouble would not be cured by it, and would cost a healthy store.
-bool IsFileProblem(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_READONLY:
-        case SQLITE_FORMAT:
-            return true;
-        default:
-            return false;
-    }
+// Whether SQLite found the file itself damaged, so that setting it aside can help. Anything else
+// (cannot open, read-only, busy, locked, out of memory, disk full, I/O trouble) is not cured by it,
+// and would cost a healthy store.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 std::string_view ColumnText(sqlite3_stmt* statement, int column) {
@@ -317,12 +321,84 @@ std::optional<fs::path> SetAside(const fs::path& file, std::string& error) {
     return std::nullopt;
 }
 
+enum class Looks { Missing, Empty, Database, NotADatabase };
+
+// What stands at `file`, without changing it. Nullopt, with `problem`, for what must never be opened
+// or moved: a folder or another non-file at the path, or a file that cannot be read.
+std::optional<Looks> Inspect(const fs::path& file, std::string& problem) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    switch (status.type()) {
+        case fs::file_type::not_found:
+            return Looks::Missing;
+        case fs::file_type::regular:
+            break;
+        case fs::file_type::directory:
+            problem = "it is a folder, not a store file";
+            return std::nullopt;
+        case fs::file_type::none:
+            problem = fmt::format("it cannot be examined: {}", ec.message());
+            return std::nullopt;
+        default:
+            problem = "it is not a regular file";
+            return std::nullopt;
+    }
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) {
+        problem = fmt::format("it cannot be read: {}", std::generic_category().message(errno));
+        return std::nullopt;
+    }
+    char head[kHeader.size()];
+    const std::size_t got = std::fread(head, 1, sizeof head, in);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) {
+        problem = "it cannot be read";
+        return std::nullopt;
+    }
+    if (got == 0) return Looks::Empty;
+    // SQLite itself takes a one-byte file for an empty one; anything short of its header is not a store.
+    if (std::string_view(head, got) != kHeader) return Looks::NotADatabase;
+    return Looks::Database;
+}
+
+// Why `path` cannot be written, naming it as `what`; empty when it can.
+std::string NotWritable(const fs::path& path, const std::string& what) {
+#if defined(HR_STORE_HAS_LINK)
+    if (::access(path.c_str(), W_OK) == 0) return {};
+    if (errno == EROFS) return what + " is on a read-only file system";
+    if (errno == ENOENT) return what + " does not exist";
+    if (errno == EACCES || errno == EPERM) return what + " is read-only";
+    return fmt::format("{} cannot be written: {}", what, std::generic_category().message(errno));
+#else
+    (void)path;
+    (void)what;
+    return {};
+#endif
+}
+
+// The URI that opens `file` read-only without SQLite's shared-memory file, for a folder where that
+// file cannot be made. Only used while no -wal or -journal exists, so nothing unwritten is missed.
+std::string ImmutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~')
+            uri += c;
+        else
+            uri += fmt::format("%{:02X}", byte);
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
+
+enum class SqliteStore::Access { ReadWrite, ReadOnly, Immutable };
 
 struct SqliteStore::Attempt {
     std::unique_ptr<SqliteStore> store;
     std::string problem;
-    bool fileUnusable = false;  // the file's own fault: setting it aside can help
+    bool damaged = false;  // SQLite found the file itself damaged: setting it aside can help
 };
 
 void SqliteStore::CloseDatabase::operator()(sqlite3* db) const {
@@ -333,8 +409,8 @@ void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-SqliteStore::SqliteStore(std::filesystem::path file, Database db)
-    : file(std::move(file)), db(std::move(db)) {}
+SqliteStore::SqliteStore(std::filesystem::path file, Database db, std::string readOnly)
+    : file(std::move(file)), db(std::move(db)), readOnly(std::move(readOnly)) {}
 
 SqliteStore::~SqliteStore() = default;
 
@@ -344,6 +420,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         Log::Error(text);
         if (report != nullptr) *report = std::move(text);
         return nullptr;
+    };
+    auto opened = [report](std::unique_ptr<SqliteStore> store, std::string text) {
+        if (!text.empty()) Log::Warning(text);
+        if (report != nullptr) *report = std::move(text);
+        return store;
     };
     if (file.empty()) return giveUp("Cannot open a store: no file was named");
     const std::string path = file.string();
@@ -358,10 +439,44 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         }
     }
 
-    Attempt first = TryOpen(file);
-    if (first.store) return std::move(first.store);
-    if (!first.fileUnusable || !Exists(file)) {
-        return giveUp(fmt::format("Cannot open the store {}: {}", path, first.problem));
+    std::string problem;
+    const std::optional<Looks> looks = Inspect(file, problem);
+    if (!looks) return giveUp(fmt::format("Cannot open the store {}: {}", path, problem));
+    const fs::path folder = parent.empty() ? fs::path(".") : parent;
+    const std::string folderName = fmt::format("its folder {}", folder.string());
+    if (*looks == Looks::Missing) {
+        if (std::string reason = NotWritable(folder, folderName); !reason.empty())
+            return giveUp(fmt::format("Cannot create the store {}: {}", path, reason));
+    }
+    const bool hasLog = Exists(WithSuffix(file, "-wal")) || Exists(WithSuffix(file, "-journal"));
+    const std::string folderReadOnly = *looks == Looks::Missing ? "" : NotWritable(folder, folderName);
+    std::string readOnly = *looks == Looks::Missing ? "" : NotWritable(file, "the file");
+    if (readOnly.empty()) readOnly = folderReadOnly;
+
+    Attempt first;
+    if (*looks == Looks::NotADatabase) {
+        first.problem = "file is not a database";
+        first.damaged = true;
+    } else {
+        Access access = Access::ReadWrite;
+        if (!readOnly.empty())
+            access = folderReadOnly.empty() || hasLog ? Access::ReadOnly : Access::Immutable;
+        first = TryOpen(file, access, readOnly);
+    }
+    if (first.store) {
+        std::string text;
+        if (first.store->ReadOnly()) {
+            text = fmt::format("The store {} is read-only ({}): its values are read, but no change is saved",
+                               path, first.store->ReadOnlyReason());
+        } else if (*looks == Looks::Empty && !hasLog) {
+            text = fmt::format("The store {} was an empty file; a new store begins in it", path);
+        }
+        return opened(std::move(first.store), std::move(text));
+    }
+    if (!first.damaged) return giveUp(fmt::format("Cannot open the store {}: {}", path, first.problem));
+    if (!readOnly.empty()) {
+        return giveUp(fmt::format("The store {} is damaged ({}), and is left as it is because {}", path,
+                                  first.problem, readOnly));
     }
 
     std::string error;
@@ -370,7 +485,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         return giveUp(fmt::format("The store {} is damaged ({}) and cannot be moved aside: {}", path,
                                   first.problem, error));
     }
-    Attempt fresh = TryOpen(file);
+    Attempt fresh = TryOpen(file, Access::ReadWrite, {});
     if (!fresh.store) {
         return giveUp(
             fmt::format("The store {} was damaged ({}) and was moved to {}, but a fresh store cannot be "
@@ -384,56 +499,79 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     return std::move(fresh.store);
 }
 
-SqliteStore::Attempt SqliteStore::TryOpen(const std::filesystem::path& file) {
-    auto fail = [](bool fileUnusable, std::string problem) {
+SqliteStore::Attempt SqliteStore::TryOpen(const std::filesystem::path& file, Access access,
+                                          std::string readOnly) {
+    auto fail = [](bool damaged, std::string problem) {
         Attempt attempt;
         attempt.problem = std::move(problem);
-        attempt.fileUnusable = fileUnusable;
+        attempt.damaged = damaged;
         return attempt;
     };
 
-    const std::u8string name = file.u8string();
+    const std::u8string u8name = file.u8string();
+    std::string name(reinterpret_cast<const char*>(u8name.c_str()), u8name.size());
+    int flags = SQLITE_OPEN_EXRESCODE;
+    switch (access) {
+        case Access::ReadWrite:
+            flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            break;
+        case Access::ReadOnly:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+        case Access::Immutable:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = ImmutableUri(file);
+            break;
+    }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     Database db(raw);
-    if (rc != SQLITE_OK) return fail(IsFileProblem(rc), Reason(raw, rc));
+    if (rc != SQLITE_OK) return fail(IsDamage(rc), Reason(raw, rc));
     // Until the file is known to be ours, closing it must not checkpoint a WAL into it.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(raw, "main") == 1) return fail(true, "the file is read-only");
+    // SQLite quietly falls back to reading a file it may not write.
+    if (readOnly.empty() && sqlite3_db_readonly(raw, "main") == 1) readOnly = "the file cannot be written";
 
     std::string problem;
     std::vector<std::string> complaints;
     rc = ForEachRow(
         raw, "PRAGMA integrity_check(3)",
         [&](sqlite3_stmt* row) { complaints.emplace_back(ColumnText(row, 0)); }, problem);
-    if (rc != SQLITE_OK) return fail(IsFileProblem(rc), problem);
+    if (rc != SQLITE_OK) return fail(IsDamage(rc), problem);
     if (complaints.size() != 1 || complaints.front() != "ok") {
         return fail(true, fmt::format("integrity check failed: {}", fmt::join(complaints, "; ")));
     }
 
     Schema schema = Schema::Empty;
     rc = ReadSchema(raw, schema, problem);
-    if (rc != SQLITE_OK) return fail(IsFileProblem(rc), problem);
-    if (schema == Schema::Foreign) return fail(true, problem);
+    if (rc != SQLITE_OK) return fail(IsDamage(rc), problem);
+    // A healthy database of another program or version is nobody's damage: it stays where it is.
+    if (schema == Schema::Foreign)
+        return fail(false, "it is a database, but not a store of this game: " + problem);
 
-    std::string journal;
-    rc = ForEachRow(
-        raw, kJournalMode, [&](sqlite3_stmt* row) { journal = ColumnText(row, 0); }, problem);
-    if (rc == SQLITE_OK) rc = Exec(raw, kSynchronous, problem);
-    if (rc == SQLITE_OK && schema == Schema::Empty) rc = CreateSchema(raw, schema, problem);
-    if (rc != SQLITE_OK) return fail(IsFileProblem(rc), problem);
-    if (schema == Schema::Foreign) return fail(true, problem);
-    if (journal != "wal") {
-        Log::Warningf(
-            "Store {}: journal mode stays '{}' (WAL is unavailable here); every write is still synced",
-            file.string(), journal);
+    if (readOnly.empty()) {
+        std::string journal;
+        rc = ForEachRow(
+            raw, kJournalMode, [&](sqlite3_stmt* row) { journal = ColumnText(row, 0); }, problem);
+        if (rc == SQLITE_OK) rc = Exec(raw, kSynchronous, problem);
+        if (rc == SQLITE_OK && schema == Schema::Empty) rc = CreateSchema(raw, schema, problem);
+        if (rc != SQLITE_OK) return fail(IsDamage(rc), problem);
+        if (schema == Schema::Foreign)
+            return fail(false, "it is a database, but not a store of this game: " + problem);
+        if (journal != "wal") {
+            Log::Warningf(
+                "Store {}: journal mode stays '{}' (WAL is unavailable here); every write is still synced",
+                file.string(), journal);
+        }
+    } else if (schema == Schema::Empty) {
+        return fail(false,
+                    fmt::format("it holds no store yet, and one cannot be made in it because {}", readOnly));
     }
 
-    std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(db)));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(db), std::move(readOnly)));
     rc = store->PrepareStatements(problem);
-    if (rc != SQLITE_OK) return fail(IsFileProblem(rc), problem);
+    if (rc != SQLITE_OK) return fail(IsDamage(rc), problem);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     Attempt attempt;
     attempt.store = std::move(store);
@@ -461,6 +599,30 @@ int SqliteStore::PrepareStatements(std::string& problem) {
     return SQLITE_OK;
 }
 
+bool SqliteStore::Refuse(std::string message) const {
+    Log::Error(message);
+    lastError = std::move(message);
+    return false;
+}
+
+std::string SqliteStore::LastError() const {
+    std::lock_guard lock(mutex);
+    return lastError;
+}
+
+SqliteStore::Durability SqliteStore::CurrentDurability() const {
+    std::lock_guard lock(mutex);
+    Durability out;
+    std::string problem;
+    ForEachRow(
+        db.get(), "PRAGMA journal_mode", [&](sqlite3_stmt* row) { out.journalMode = ColumnText(row, 0); },
+        problem);
+    ForEachRow(
+        db.get(), "PRAGMA synchronous",
+        [&](sqlite3_stmt* row) { out.synchronous = sqlite3_column_int(row, 0); }, problem);
+    return out;
+}
+
 std::optional<StoreValue> SqliteStore::Lookup(std::string_view key) const {
     std::lock_guard lock(mutex);
     sqlite3_stmt* statement = lookup.get();
@@ -468,28 +630,38 @@ std::optional<StoreValue> SqliteStore::Lookup(std::string_view key) const {
     int rc = BindText(statement, kKeyParameter, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
+        lastError.clear();
         std::optional<StoreValue> value = ReadValue(statement, 0, 1);
-        if (!value) Log::Warningf("Store {}: key '{}' holds a malformed value", file.string(), key);
+        if (!value) Log::Warningf("Store {}: key {} holds a malformed value", file.string(), Quoted(key));
         return value;
     }
-    if (rc != SQLITE_DONE) {
-        Log::Errorf("Store {}: cannot read key '{}': {}", file.string(), key, Reason(db.get(), rc));
+    if (rc == SQLITE_DONE) {
+        lastError.clear();
+    } else {
+        Refuse(fmt::format("Store {}: cannot read key {}: {}", file.string(), Quoted(key),
+                           Reason(db.get(), rc)));
     }
     return std::nullopt;
 }
 
 bool SqliteStore::Write(std::string_view key, ValueView value) {
     std::lock_guard lock(mutex);
+    if (ReadOnly()) {
+        return Refuse(fmt::format("Store {}: cannot write key {}: the store is read-only ({})", file.string(),
+                                  Quoted(key), readOnly));
+    }
     sqlite3_stmt* statement = upsert.get();
     StatementUse use(statement);
     int rc = BindText(statement, kKeyParameter, key);
     if (rc == SQLITE_OK) rc = std::visit(ValueBinder{statement}, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return true;
-    Log::Errorf("Store {}: cannot write key '{}': {}", file.string(), key, Reason(db.get(), rc));
-    return false;
+    if (rc != SQLITE_DONE) {
+        return Refuse(fmt::format("Store {}: cannot write key {}: {}", file.string(), Quoted(key),
+                                  Reason(db.get(), rc)));
+    }
+    lastError.clear();
+    return true;
 }
-
 std::int32_t SqliteStore::GetInt(std::string_view key, std::int32_t fallback) const {
     return ValueOr(Lookup(key), fallback);
 }
@@ -520,11 +692,17 @@ bool SqliteStore::SetString(std::string_view key, std::string_view value) {
 
 bool SqliteStore::DeleteAll() {
     std::lock_guard lock(mutex);
+    if (ReadOnly()) {
+        return Refuse(fmt::format("Store {}: cannot delete the keys: the store is read-only ({})",
+                                  file.string(), readOnly));
+    }
     StatementUse use(clear.get());
     const int rc = sqlite3_step(clear.get());
-    if (rc == SQLITE_DONE) return true;
-    Log::Errorf("Store {}: cannot delete all keys: {}", file.string(), Reason(db.get(), rc));
-    return false;
+    if (rc != SQLITE_DONE)
+        return Refuse(
+            fmt::format("Store {}: cannot delete the keys: {}", file.string(), Reason(db.get(), rc)));
+    lastError.clear();
+    return true;
 }
 
 std::vector<StoreEntry> SqliteStore::Entries() const {
@@ -538,11 +716,13 @@ std::vector<StoreEntry> SqliteStore::Entries() const {
         if (std::optional<StoreValue> value = ReadValue(statement, 1, 2)) {
             out.push_back(StoreEntry{std::string(key), std::move(*value)});
         } else {
-            Log::Warningf("Store {}: key '{}' holds a malformed value", file.string(), key);
+            Log::Warningf("Store {}: key {} holds a malformed value", file.string(), Quoted(key));
         }
     }
-    if (rc != SQLITE_DONE)
-        Log::Errorf("Store {}: cannot list the keys: {}", file.string(), Reason(db.get(), rc));
+    if (rc == SQLITE_DONE)
+        lastError.clear();
+    else
+        Refuse(fmt::format("Store {}: cannot list the keys: {}", file.string(), Reason(db.get(), rc)));
     return out;
 }
 

@@ -1,10 +1,13 @@
 #include "examples/demo/DemoCounter.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/SavedKeys.h"
 #include "engine/serial/Registry.h"
 
 namespace demo {
@@ -18,6 +21,8 @@ const hr::TypeRegistration<DemoCounter> kDemoCounter("DemoCounter", [](auto& t) 
     t.Operation("ResetCount", &DemoCounter::ResetCount);
 });
 
+const hr::SavedKeyDeclarations kDemoKeys({{"DemoClicks", hr::StoreType::Int}});
+
 }  // namespace
 
 void DemoCounter::Start() {
@@ -26,16 +31,30 @@ void DemoCounter::Start() {
     Show();
 }
 
+// The count goes up from what the store holds at the tap, not from a copy read earlier (a tap may
+// come before Start), and is shown only once the store has taken it.
 void DemoCounter::Count() {
-    ++clicks_;
-    engine().Store().SetInt(key, clicks_);
+    const int stored = engine().Store().GetInt(key, 0);
+    if (stored == std::numeric_limits<int>::max()) {
+        hr::Log::Errorf("demo: {} is at its largest, {}; the tap is not counted", key, stored);
+        return;
+    }
+    const int next = stored + 1;
+    if (!engine().Store().SetInt(key, next)) {
+        hr::Log::Errorf("demo: click {} was not stored as {}", next, key);
+        return;
+    }
+    clicks_ = next;
     hr::Log::Infof("demo: click {} stored as {}", clicks_, key);
     Show();
 }
 
 void DemoCounter::ResetCount() {
+    if (!engine().Store().SetInt(key, 0)) {
+        hr::Log::Errorf("demo: {} was not reset", key);
+        return;
+    }
     clicks_ = 0;
-    engine().Store().SetInt(key, 0);
     Show();
 }
 

@@ -17,9 +17,10 @@ public:
     hr::Ref<hr::Text> label;         // shows prefix + count
     std::string prefix = "Clicks: ";
 
-    // One more tap: written to the store at once, then shown.
+    // One more tap on the stored count: written to the store at once, then shown. A tap the store
+    // refuses, or one past the largest count, is logged and not counted.
     void Count();
-    // Back to zero (in the store too).
+    // Back to zero (in the store too; only shown once the store took it).
     void ResetCount();
 
     void Start() override;
@@ -27,7 +28,7 @@ public:
 
 private:
     void Show();
-    int clicks_ = 0;
+    int clicks_ = 0;  // the count last read from or written to the store
 };
 
 }  // namespace demo

@@ -25,7 +25,11 @@ void DemoRewardButton::Watch() {
         [self, show] {
             DemoRewardButton* me = self.Get();
             if (!me) return;
-            game::SavedData::AddCoins(me->reward);
+            if (!game::SavedData::AddCoins(me->reward)) {
+                hr::Log::Errorf("demo: video watched, but the {} coins were not stored", me->reward);
+                show("The reward could not be saved");
+                return;
+            }
             hr::Log::Infof("demo: video watched, {} coins paid", me->reward);
             show("Reward earned");
         },

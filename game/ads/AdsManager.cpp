@@ -61,6 +61,13 @@ void AdsManager::Start() {
     hr::Screen::Of(engine()).SetKeepAwake(true);
 }
 
+void AdsManager::Update() {
+    if (!hasBanner_ || !AdsRemoved()) return;
+    hasBanner_ = false;
+    Sdk().DestroyBanner();
+    hr::Log::Info("RemoveAds is set: the banner is removed.");
+}
+
 void AdsManager::OnInitialized(int code) {
     if (code != 200) return;
     hr::Log::Info("Initialization succeeded.");
@@ -90,6 +97,7 @@ void AdsManager::LoadBanner() {
     };
     sdk.ConfigureBanner(600, 100, 10, 1, 2);
     sdk.LoadBanner(std::move(listener));
+    hasBanner_ = true;
 }
 
 void AdsManager::LoadInterstitial() {

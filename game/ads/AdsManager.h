@@ -3,7 +3,9 @@
 // adverts on request. Its SDK handlers only write to the log; no game state depends on them.
 //
 // While the saved "RemoveAds" is 1 the adverts the player did not ask for stay away: no interstitial
-// or app-open advert is shown and the banner is not loaded. Rewarded videos stay available.
+// or app-open advert is shown and the banner is not loaded. Rewarded videos stay available. Adverts
+// removed during a run (whoever writes the key) take a banner already up off the screen at once: while
+// it has a banner, the service looks at the key every frame.
 #pragma once
 
 #include <functional>
@@ -20,6 +22,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // With a banner up or loading, hides and destroys it once "RemoveAds" is 1.
+    void Update() override;
 
     // Only once the SDK is initialised: configures the banner (600 x 100, margin 10, codes 1, 2) and
     // loads it; the SDK displays it once loaded.
@@ -44,6 +48,8 @@ private:
     void OnInitialized(int code);
     static bool AdsRemoved();
     hr::AdsSdk& Sdk() const;
+
+    bool hasBanner_ = false;  // a banner was loaded and not destroyed since
 };
 
 }  // namespace game

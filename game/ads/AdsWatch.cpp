@@ -64,8 +64,9 @@ int Progress(const char* key) {
     return SavedInt(key, kReader).value_or(0);
 }
 
-void SaveProgress(const char* key, int value) {
-    if (hr::Engine* engine = hr::Engine::Current()) engine->Store().SetInt(key, value);
+bool SaveProgress(const char* key, int value) {
+    hr::Engine* engine = hr::Engine::Current();
+    return engine && engine->Store().SetInt(key, value);
 }
 
 void SetLabel(const hr::Ref<hr::Text>& label, int videos, int required) {
@@ -106,12 +107,16 @@ void AdsWatch::GetCoins(const std::string& coinType, int rewardAmount, int total
             int counted = current + 1;
             if (counted >= totalRequired) {
                 counted = 0;
-                SavedData::AddCoins(rewardAmount);
+                // Coins the store refused are not announced, and the count stays for another try.
+                if (!SavedData::AddCoins(rewardAmount)) {
+                    offers->ShowPopup(SavedData::CoinsNotSaved);
+                    return;
+                }
                 RefreshMenuCoins();
                 offers->ShowPopup("You got " + std::to_string(rewardAmount) + " coins.");
             }
             SaveProgress(coinType.c_str(), counted);
-            SetLabel(uiText, counted, totalRequired);
+            SetLabel(uiText, Progress(coinType.c_str()), totalRequired);  // what the store took
         },
         [self] {
             if (AdsWatch* offers = self.Get()) offers->VideoNotAvailable();
@@ -139,30 +144,36 @@ void AdsWatch::UnlockOffer(const char* key, int totalRequired, const hr::Ref<hr:
             if (!offers) return;
             const int counted = progress + 1;
             if (counted >= totalRequired) {
-                ApplyGrant(grant);
+                if (!ApplyGrant(grant)) {
+                    offers->ShowPopup(SavedData::UnlockNotSaved);
+                    return;
+                }
                 offers->ShowPopup(grant == Grant::AllLevels    ? "Congratulations! You unlocked all levels."
                                   : grant == Grant::Everything ? "Congratulations! You unlocked everything!"
                                                                : "All players unlocked!");
                 offers->IAPCALL();
             }
             SaveProgress(key, counted);  // unlock offers keep counting
-            SetLabel(label, counted, totalRequired);
+            SetLabel(label, Progress(key), totalRequired);
         },
         [self] {
             if (AdsWatch* offers = self.Get()) offers->VideoNotAvailable();
         });
 }
 
-void AdsWatch::ApplyGrant(Grant grant) {
+bool AdsWatch::ApplyGrant(Grant grant) {
+    // Every write is tried even when one is refused, so as much as the store takes is granted.
+    bool stored = true;
     if (grant == Grant::Everything) {
-        SavedData::SetUnlockEveryThing(1);
-        SavedData::SetRemoveAds(1);
+        stored = SavedData::SetUnlockEveryThing(1) && stored;
+        stored = SavedData::SetRemoveAds(1) && stored;
     }
-    if (grant != Grant::AllPlayers) SavedData::UnlockAllModesAndLevels();
-    if (grant == Grant::AllLevels) return;
-    SavedData::SetUnlockAllPlayer(1);
+    if (grant != Grant::AllPlayers) stored = SavedData::UnlockAllModesAndLevels() && stored;
+    if (grant == Grant::AllLevels) return stored;
+    stored = SavedData::SetUnlockAllPlayer(1) && stored;
     for (const char* key : kOutfitKeys)
-        SaveProgress(key, 1);
+        stored = SaveProgress(key, 1) && stored;
+    return stored;
 }
 
 void AdsWatch::UpdateVideoProgress() {

@@ -67,7 +67,8 @@ public:
 private:
     enum class Grant { AllLevels, Everything, AllPlayers };
     void UnlockOffer(const char* key, int totalRequired, const hr::Ref<hr::Text>& label, Grant grant);
-    static void ApplyGrant(Grant grant);
+    // Whether the store took every write of the grant.
+    static bool ApplyGrant(Grant grant);
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/SavedKeys.h"
 #include "game/data/GameData.h"
 #include "game/frontend/OnBoardingManager.h"
 
@@ -37,6 +38,68 @@ constexpr const char* kCurrentLevel = "_CurrentLevel";
 constexpr const char* kUnlocked = "_Unlocked";
 constexpr const char* kUnlockLevels = "_UnlockLevels";
 
+using hr::SavedKeyFamily;
+using hr::StoreType;
+
+// Every key the game saves, with the type it reads it as: the facade's own keys and those other
+// components read and write directly. Keys named by scene settings are not known here.
+const hr::SavedKeyDeclarations kSavedKeys({
+    {std::string(kSelectedMode), StoreType::Int},
+    {std::string(kSelectedLevel), StoreType::Int},
+    {std::string(kVolume), StoreType::Float},
+    {std::string(kMusic), StoreType::Int},
+    {std::string(kSound), StoreType::Int},
+    {std::string(kTotalCoins), StoreType::Int},
+    {std::string(kGiftCoins), StoreType::Int},
+    {std::string(kFormal), StoreType::Int},
+    {std::string(kGlasses), StoreType::Int},
+    {std::string(kLesdiesCap), StoreType::Int},
+    {std::string(kRemoveAds), StoreType::Int},
+    {std::string(kUnlockAllPlayer), StoreType::Int},
+    {std::string(kUnlockAllModes), StoreType::Int},
+    {std::string(kUnlockAllLevels), StoreType::Int},
+    {std::string(kUnlockEveryThing), StoreType::Int},
+    {std::string(kOnBoardingFinish), StoreType::Int},
+    {std::string(kSuccessCameraCount), StoreType::Int},
+    // Per mode (by its name) and per character (by its player name).
+    {SavedKeyFamily{"", kCurrentLevel}, StoreType::Int},
+    {SavedKeyFamily{"", kUnlocked}, StoreType::Int},
+    {SavedKeyFamily{"", kUnlockLevels}, StoreType::Int},
+    {SavedKeyFamily{"", "_EquippedInformal"}, StoreType::Int},
+    {SavedKeyFamily{"", "_EquippedFormal"}, StoreType::Int},
+    {SavedKeyFamily{"", "_EquippedGlasses"}, StoreType::Int},
+    {SavedKeyFamily{"", "_EquippedLediesCap"}, StoreType::Int},
+    // Read and written by other components.
+    {"SceneToLoad", StoreType::String},
+    {"tutroilValue", StoreType::Int},
+    {"CollectedDay", StoreType::Int},
+    {"NextDay", StoreType::Int},
+    {"NextDayYear", StoreType::Int},
+    {"Rated", StoreType::Int},
+    {"C_Num", StoreType::Int},
+    {"Cloth", StoreType::Int},
+    {"Gas", StoreType::Int},
+    {"selecteddog", StoreType::Int},
+    {"DressKeys", StoreType::Int},
+    {"GlassesKey", StoreType::Int},
+    {"LediesCapKey", StoreType::Int},
+    {"LediesCap", StoreType::Int},
+    {SavedKeyFamily{"FormalDress_", ""}, StoreType::Int},
+    {SavedKeyFamily{"Glasses_", ""}, StoreType::Int},
+    {SavedKeyFamily{"LediesCap_", ""}, StoreType::Int},
+    {SavedKeyFamily{"Food_", ""}, StoreType::Int},
+    {"CarID", StoreType::Int},
+    {SavedKeyFamily{"Car", ""}, StoreType::Int},
+    {"FirstRun", StoreType::Int},
+    {"GameScore", StoreType::Int},
+    {"Get500Coin", StoreType::Int},
+    {"Get1500Coin", StoreType::Int},
+    {"Get2500Coin", StoreType::Int},
+    {"TotalLevelsVideo", StoreType::Int},
+    {"EveryThingsVideo", StoreType::Int},
+    {"UnlockAllPlayerVideo", StoreType::Int},
+});
+
 // The engine's store, or null (reported once until an engine is back).
 hr::KeyValueStore* Store() {
     static bool reported = false;
@@ -46,7 +109,7 @@ hr::KeyValueStore* Store() {
     }
     if (!reported)
         hr::Log::Error(
-            "saved state is unavailable without an engine: reads give defaults, writes are dropped");
+            "saved state is unavailable without an engine: reads give defaults, writes are refused");
     reported = true;
     return nullptr;
 }
@@ -56,16 +119,17 @@ int GetInt(std::string_view key, int fallback = 0) {
     return store ? store->GetInt(key, fallback) : fallback;
 }
 
-void SetInt(std::string_view key, int value) {
-    if (hr::KeyValueStore* store = Store()) store->SetInt(key, value);
+bool SetInt(std::string_view key, int value) {
+    hr::KeyValueStore* store = Store();
+    return store && store->SetInt(key, value);
 }
 
 // Flags tested for equality with 1; missing reads as `fallback`.
 bool GetFlag(std::string_view key, bool fallback) {
     return GetInt(key, fallback ? 1 : 0) == 1;
 }
-void SetFlag(std::string_view key, bool on) {
-    SetInt(key, on ? 1 : 0);
+bool SetFlag(std::string_view key, bool on) {
+    return SetInt(key, on ? 1 : 0);
 }
 
 std::string Key(const GameModeData& mode, const char* suffix) {
@@ -99,108 +163,109 @@ int ClampToInt(std::int64_t value) {
 int SavedData::SelectedModeIndex() {
     return GetInt(kSelectedMode);
 }
-void SavedData::SetSelectedModeIndex(int value) {
-    SetInt(kSelectedMode, value);
+bool SavedData::SetSelectedModeIndex(int value) {
+    return SetInt(kSelectedMode, value);
 }
 int SavedData::SelectedLevelIndex() {
     return GetInt(kSelectedLevel);
 }
-void SavedData::SetSelectedLevelIndex(int value) {
-    SetInt(kSelectedLevel, value);
+bool SavedData::SetSelectedLevelIndex(int value) {
+    return SetInt(kSelectedLevel, value);
 }
 
 float SavedData::Volume() {
     hr::KeyValueStore* store = Store();
     return store ? store->GetFloat(kVolume, 0.5f) : 0.5f;
 }
-void SavedData::SetVolume(float value) {
-    if (hr::KeyValueStore* store = Store()) store->SetFloat(kVolume, value);
+bool SavedData::SetVolume(float value) {
+    hr::KeyValueStore* store = Store();
+    return store && store->SetFloat(kVolume, value);
 }
 
 bool SavedData::Music() {
     return GetFlag(kMusic, true);
 }
-void SavedData::SetMusic(bool on) {
-    SetFlag(kMusic, on);
+bool SavedData::SetMusic(bool on) {
+    return SetFlag(kMusic, on);
 }
 bool SavedData::Sound() {
     return GetFlag(kSound, true);
 }
-void SavedData::SetSound(bool on) {
-    SetFlag(kSound, on);
+bool SavedData::SetSound(bool on) {
+    return SetFlag(kSound, on);
 }
 
 int SavedData::TotalCoins() {
     return GetInt(kTotalCoins);
 }
-void SavedData::SetTotalCoins(int value) {
-    SetInt(kTotalCoins, value);
+bool SavedData::SetTotalCoins(int value) {
+    return SetInt(kTotalCoins, value);
 }
 int SavedData::GiftCoins() {
     return GetInt(kGiftCoins);
 }
-void SavedData::SetGiftCoins(int value) {
-    SetInt(kGiftCoins, value);
+bool SavedData::SetGiftCoins(int value) {
+    return SetInt(kGiftCoins, value);
 }
 int SavedData::Formal() {
     return GetInt(kFormal);
 }
-void SavedData::SetFormal(int value) {
-    SetInt(kFormal, value);
+bool SavedData::SetFormal(int value) {
+    return SetInt(kFormal, value);
 }
 int SavedData::Glasses() {
     return GetInt(kGlasses);
 }
-void SavedData::SetGlasses(int value) {
-    SetInt(kGlasses, value);
+bool SavedData::SetGlasses(int value) {
+    return SetInt(kGlasses, value);
 }
 int SavedData::LesdiesCap() {
     return GetInt(kLesdiesCap);
 }
-void SavedData::SetLesdiesCap(int value) {
-    SetInt(kLesdiesCap, value);
+bool SavedData::SetLesdiesCap(int value) {
+    return SetInt(kLesdiesCap, value);
 }
 int SavedData::RemoveAds() {
     return GetInt(kRemoveAds);
 }
-void SavedData::SetRemoveAds(int value) {
-    SetInt(kRemoveAds, value);
+bool SavedData::SetRemoveAds(int value) {
+    return SetInt(kRemoveAds, value);
 }
 int SavedData::UnlockAllPlayer() {
     return GetInt(kUnlockAllPlayer);
 }
-void SavedData::SetUnlockAllPlayer(int value) {
-    SetInt(kUnlockAllPlayer, value);
+bool SavedData::SetUnlockAllPlayer(int value) {
+    return SetInt(kUnlockAllPlayer, value);
 }
 int SavedData::UnlockAllModes() {
     return GetInt(kUnlockAllModes);
 }
-void SavedData::SetUnlockAllModes(int value) {
-    SetInt(kUnlockAllModes, value);
+bool SavedData::SetUnlockAllModes(int value) {
+    return SetInt(kUnlockAllModes, value);
 }
 int SavedData::UnlockAllLevels() {
     return GetInt(kUnlockAllLevels);
 }
-void SavedData::SetUnlockAllLevels(int value) {
-    SetInt(kUnlockAllLevels, value);
+bool SavedData::SetUnlockAllLevels(int value) {
+    return SetInt(kUnlockAllLevels, value);
 }
 int SavedData::UnlockEveryThing() {
     return GetInt(kUnlockEveryThing);
 }
-void SavedData::SetUnlockEveryThing(int value) {
-    SetInt(kUnlockEveryThing, value);
+bool SavedData::SetUnlockEveryThing(int value) {
+    return SetInt(kUnlockEveryThing, value);
 }
 int SavedData::OnBoardingFinish() {
     return GetInt(kOnBoardingFinish);
 }
-void SavedData::SetOnBoardingFinish(int value) {
-    SetInt(kOnBoardingFinish, value);
+bool SavedData::SetOnBoardingFinish(int value) {
+    return SetInt(kOnBoardingFinish, value);
 }
 int SavedData::SuccessCameraCount() {
     return GetInt(kSuccessCameraCount);
 }
-void SavedData::SetSuccessCameraCount(int value) {
-    SetInt(kSuccessCameraCount, value);
+bool SavedData::SetSuccessCameraCount(int value) {
+    return SetInt(kSuccessCameraCount, value);
 }
 hr::Button* SavedData::CurrentButton() {
     OnBoardingManager* manager = OnBoardingManager::Instance.Get();
@@ -212,12 +277,12 @@ void SavedData::SetCurrentButton(hr::Button* button) {
 
 // --- coins -----------------------------------------------------------------------------------------
 
-void SavedData::AddCoins(int amount) {
-    SetTotalCoins(ClampToInt(static_cast<std::int64_t>(TotalCoins()) + amount));
+bool SavedData::AddCoins(int amount) {
+    return SetTotalCoins(ClampToInt(static_cast<std::int64_t>(TotalCoins()) + amount));
 }
 
-void SavedData::DeductCoins(int amount) {
-    SetTotalCoins(ClampToInt(static_cast<std::int64_t>(TotalCoins()) - amount));
+bool SavedData::DeductCoins(int amount) {
+    return SetTotalCoins(ClampToInt(static_cast<std::int64_t>(TotalCoins()) - amount));
 }
 
 // --- modes and levels ------------------------------------------------------------------------------
@@ -231,15 +296,16 @@ bool SavedData::IsModeUnlocked(const GameModeData& mode) {
     return GetInt(Key(mode, kUnlocked)) == 1 || mode.isUnlocked;
 }
 
-void SavedData::UnlockMode(int modeIndex) {
-    if (const GameModeData* mode = ModeAt(modeIndex, "UnlockMode")) UnlockMode(*mode);
+bool SavedData::UnlockMode(int modeIndex) {
+    const GameModeData* mode = ModeAt(modeIndex, "UnlockMode");
+    return mode && UnlockMode(*mode);
 }
 
-void SavedData::UnlockMode(const GameModeData& mode) {
-    SetInt(Key(mode, kUnlocked), 1);
+bool SavedData::UnlockMode(const GameModeData& mode) {
+    return SetInt(Key(mode, kUnlocked), 1);
 }
 
-void SavedData::UnlockModes(int count) {
+bool SavedData::UnlockModes(int count) {
     const std::vector<GameModeData>& modes = GameData::Modes();
     if (count > static_cast<int>(modes.size())) {
         hr::Log::Errorf(
@@ -247,10 +313,12 @@ void SavedData::UnlockModes(int count) {
             modes.size());
         count = static_cast<int>(modes.size());
     }
+    bool stored = true;
     for (int m = 0; m < count; ++m) {
         const GameModeData& mode = modes[static_cast<std::size_t>(m)];
-        if (mode.isAvailable) UnlockMode(mode);
+        if (mode.isAvailable) stored = UnlockMode(mode) && stored;
     }
+    return stored;
 }
 
 int SavedData::CurrentLevelsOfMode(int modeIndex) {
@@ -262,42 +330,45 @@ int SavedData::CurrentLevelsOfMode(const GameModeData& mode) {
     return GetInt(Key(mode, kCurrentLevel));
 }
 
-void SavedData::UnlockNextLevel(int modeIndex) {
-    if (const GameModeData* mode = ModeAt(modeIndex, "UnlockNextLevel")) UnlockNextLevel(*mode);
+bool SavedData::UnlockNextLevel(int modeIndex) {
+    const GameModeData* mode = ModeAt(modeIndex, "UnlockNextLevel");
+    return mode && UnlockNextLevel(*mode);
 }
 
-void SavedData::UnlockNextLevel(const GameModeData& mode) {
+bool SavedData::UnlockNextLevel(const GameModeData& mode) {
     std::int64_t next = static_cast<std::int64_t>(SelectedLevelIndex()) + 1;
     // Replaying an earlier level must not take back levels already open.
-    if (next <= CurrentLevelsOfMode(mode)) return;
+    if (next <= CurrentLevelsOfMode(mode)) return true;
     if (next >= mode.modeLevels) {
         hr::Log::Errorf(
             "SavedData.UnlockNextLevel: mode '{}' has no level {} after selected level {}; ignored",
             mode.modeName, next, next - 1);
-        return;
+        return false;
     }
-    SetInt(Key(mode, kCurrentLevel), static_cast<int>(next));
+    return SetInt(Key(mode, kCurrentLevel), static_cast<int>(next));
 }
 
-void SavedData::UnlockLevels(int modeIndex, int levelIndex) {
-    if (const GameModeData* mode = ModeAt(modeIndex, "UnlockLevels")) UnlockLevels(*mode, levelIndex);
+bool SavedData::UnlockLevels(int modeIndex, int levelIndex) {
+    const GameModeData* mode = ModeAt(modeIndex, "UnlockLevels");
+    return mode && UnlockLevels(*mode, levelIndex);
 }
 
-void SavedData::UnlockLevels(const GameModeData& mode, int levelIndex) {
+bool SavedData::UnlockLevels(const GameModeData& mode, int levelIndex) {
     if (levelIndex < 1 || levelIndex > mode.modeLevels) {
         hr::Log::Errorf("SavedData.UnlockLevels: {} is not a level count of mode '{}' (1 to {}); ignored",
                         levelIndex, mode.modeName, mode.modeLevels);
-        return;
+        return false;
     }
-    SetInt(Key(mode, kCurrentLevel), levelIndex - 1);
+    return SetInt(Key(mode, kCurrentLevel), levelIndex - 1);
 }
 
-void SavedData::UnlockLevels(int modeIndex) {
-    if (const GameModeData* mode = ModeAt(modeIndex, "UnlockLevels")) UnlockLevels(*mode);
+bool SavedData::UnlockLevels(int modeIndex) {
+    const GameModeData* mode = ModeAt(modeIndex, "UnlockLevels");
+    return mode && UnlockLevels(*mode);
 }
 
-void SavedData::UnlockLevels(const GameModeData& mode) {
-    SetInt(Key(mode, kUnlockLevels), 1);
+bool SavedData::UnlockLevels(const GameModeData& mode) {
+    return SetInt(Key(mode, kUnlockLevels), 1);
 }
 
 bool SavedData::IsLevelsUnlocked(int modeIndex) {
@@ -309,16 +380,18 @@ bool SavedData::IsLevelsUnlocked(const GameModeData& mode) {
     return GetInt(Key(mode, kUnlockLevels)) == 1;
 }
 
-void SavedData::UnlockAllModesAndLevels() {
-    SetUnlockAllModes(1);
-    UnlockModes(GameData::ModesLength());
-    SetUnlockAllLevels(1);
+bool SavedData::UnlockAllModesAndLevels() {
+    // Every step is tried even when one is refused, so as much as the store takes is open.
+    bool stored = SetUnlockAllModes(1);
+    stored = UnlockModes(GameData::ModesLength()) && stored;
+    stored = SetUnlockAllLevels(1) && stored;
     for (int m = 0; m < GameData::ModesLength(); ++m) {
         if (const GameModeData* mode = ModeAt(m, "UnlockAllModesAndLevels")) {
-            UnlockLevels(*mode);
-            UnlockLevels(*mode, mode->modeLevels);
+            stored = UnlockLevels(*mode) && stored;
+            stored = UnlockLevels(*mode, mode->modeLevels) && stored;
         }
     }
+    return stored;
 }
 
 }  // namespace game

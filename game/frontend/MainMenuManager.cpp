@@ -266,22 +266,24 @@ void MainMenuManager::CollectReward(int dayToGet) {
                         rewards.size());
         return;
     }
-    // 1.-3. Pay it.
+    // 1.-3. Pay it. A gift the store refused is not announced, and the day stays open for another try.
     SavedData::SetGiftCoins(rewards[static_cast<std::size_t>(dayToGet)].rewardAmount);
     const int gift = SavedData::GiftCoins();
+    const bool paid = SavedData::AddCoins(gift);
     if (hr::Image* panel = successPanel.Get())
         for (hr::Text* t : panel->gameObject().GetComponentsInChildren<hr::Text>(true))
-            t->SetText("You got " + std::to_string(gift) + " coins.");
-    SavedData::AddCoins(gift);
+            t->SetText(paid ? "You got " + std::to_string(gift) + " coins." : SavedData::CoinsNotSaved);
     UpdateCoins();
     // 4.
     ButtonClick();
     if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlaySound(RewardPickClip);
     // 5. The next reward opens on the next calendar day.
-    const hr::LocalDate next = DayAfter(today_.value_or(hr::Clock::Today()));
-    SetInt(kNextDay, next.dayOfYear);
-    SetInt(kNextDayYear, next.year);
-    SetInt(kCollectedDay, SavedInt(kCollectedDay, kReader).value_or(0) + 1);
+    if (paid) {
+        const hr::LocalDate next = DayAfter(today_.value_or(hr::Clock::Today()));
+        SetInt(kNextDay, next.dayOfYear);
+        SetInt(kNextDayYear, next.year);
+        SetInt(kCollectedDay, SavedInt(kCollectedDay, kReader).value_or(0) + 1);
+    }
     // 6.
     SetPanelActive(successPanel, true);
     SetPanelActive(rewardsPanel, false);
@@ -290,13 +292,19 @@ void MainMenuManager::CollectReward(int dayToGet) {
 // --- video outcomes --------------------------------------------------------------------------------
 
 void MainMenuManager::VideoWatched() {
-    SavedData::AddCoins(SavedData::FreeCoins);
+    if (!SavedData::AddCoins(SavedData::FreeCoins)) {
+        ShowVideoPopup(videoWatchedPopup, videoNotAvailable, videoWatchedText, SavedData::CoinsNotSaved);
+        return;
+    }
     UpdateCoins();
     ShowOutcome(videoWatched, "You got " + std::to_string(SavedData::FreeCoins) + " coins.");
 }
 
 void MainMenuManager::DoubledCoins() {
-    SavedData::AddCoins(SavedData::GiftCoins());
+    if (!SavedData::AddCoins(SavedData::GiftCoins())) {
+        ShowVideoPopup(videoWatchedPopup, videoNotAvailable, videoWatchedText, SavedData::CoinsNotSaved);
+        return;
+    }
     UpdateCoins();
     SetPanelActive(successPanel, false);
     ShowOutcome(videoWatched, "You daily reward have been double.");

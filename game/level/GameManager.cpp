@@ -735,15 +735,22 @@ void GameManager::HideVideoWatch() {
     ShowCoins();
 }
 
+// A reward the store refused is not announced as paid: the popup says it could not be kept.
 void GameManager::VideoWatched() {
-    SavedData::AddCoins(SavedData::FreeCoins);
+    if (!SavedData::AddCoins(SavedData::FreeCoins)) {
+        CoinsNotSaved();
+        return;
+    }
     ShowVideoPopup(videoWatched, "You got " + std::to_string(SavedData::FreeCoins) + " coins.",
                    &GameManager::HideVideoWatch);
 }
 
 void GameManager::DoubledCoins() {
     int doubled = 2 * currentLevelData.reward;
-    SavedData::AddCoins(doubled);
+    if (!SavedData::AddCoins(doubled)) {
+        CoinsNotSaved();
+        return;
+    }
     if (hr::Text* text = LevelRewardText.Get()) text->SetText(std::to_string(doubled));
     if (hr::Button* button = doubleReward.Get()) button->SetInteractable(false);
     ShowVideoPopup(rewardObtained, "Your level reward has been doubled!", &GameManager::HideVideoWatch);
@@ -767,6 +774,10 @@ void GameManager::NotEnoughCoins() {
 
 void GameManager::VideoNotAvailable() {
     ShowVideoPopup(videoNotAvailble, "Try again later.", &GameManager::HideVideoWatch);
+}
+
+void GameManager::CoinsNotSaved() {
+    ShowVideoPopup(videoNotAvailble, SavedData::CoinsNotSaved, &GameManager::HideVideoWatch);
 }
 
 // --- for the camera and dumps -----------------------------------------------------------------------------

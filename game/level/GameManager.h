@@ -225,6 +225,8 @@ private:
     void SetMainCamera(bool enabled);
     // The message popup: outcome sprite, text, and the one handler its button then runs.
     void ShowVideoPopup(const hr::Sprite* sprite, const std::string& text, void (GameManager::*then)());
+    // The popup for a coin reward the store refused to keep.
+    void CoinsNotSaved();
     // The dress button of the message popup: the level's dress purchase gets the dress, then it closes.
     void HandOverDress();
     // Runs `open` once the advert-loading overlay is done (at once when the run has none).

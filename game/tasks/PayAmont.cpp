@@ -35,7 +35,11 @@ void PayAmont::Pay_With_Coins() {
         InfoText->SetText("Not enogh coins watch video to buy");
         return;
     }
-    SavedData::DeductCoins(kPrice);
+    // Nothing is handed over for a payment the store did not keep.
+    if (!SavedData::DeductCoins(kPrice)) {
+        InfoText->SetText("The payment could not be saved. Try again later.");
+        return;
+    }
     Paid(Card.Get(), CardCheckPoint.Get());
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/serial/Content.h"
 #include "engine/serial/Dump.h"
 #include "engine/store/SqliteStore.h"
+#include "tests/support/RefusingStore.h"
 
 namespace {
 
@@ -203,6 +205,36 @@ TEST_F(RunnerTest, AFailingScriptStopsWithFileAndLineAndANonZeroExit) {
     EXPECT_TRUE(Has(r.err, script.string() + ":2: there is no object 'Canvas/Nowhere'")) << r.err;
 }
 
+// No component writes a saved value it has not read, and none reports a write the store refused: the
+// demo's counter counts on from the stored count at each tap (even one before it started) and shows
+// only what the store took.
+TEST_F(RunnerTest, TheDemoCounterCountsOnTheStoredCountAndShowsOnlyWhatWasStored) {
+    auto owned = std::make_unique<hr::test::RefusingStore>();
+    hr::test::RefusingStore& store = *owned;
+    store.SetInt("DemoClicks", 842);
+    InProcessRun run(ParseText(kDemoSetUp + "click Canvas/CountButton\nexpect prefs.DemoClicks == 843\n"
+                                            "frames 1\nexpect text Canvas/Counter == \"Clicks: 843\""),
+                     std::move(owned));
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_TRUE(run.passed) << run.error;
+
+    store.refusing = true;
+    EXPECT_TRUE(
+        run.runner.Run(ParseText("click Canvas/Welcome/OkButton\nclick Canvas/CountButton\n"
+                                 "click Canvas/CountButton\nexpect prefs.DemoClicks == 843\n"
+                                 "expect text Canvas/Counter == \"Clicks: 843\"\n"
+                                 "expect log contains \"demo: click 844 was not stored as DemoClicks\"")))
+        << run.runner.Error();
+    EXPECT_EQ(store.refused, 2);
+
+    store.refusing = false;
+    store.SetInt("DemoClicks", INT_MAX);
+    EXPECT_TRUE(
+        run.runner.Run(ParseText("click Canvas/CountButton\nexpect prefs.DemoClicks == 2147483647\n"
+                                 "expect log contains \"DemoClicks is at its largest\"")))
+        << run.runner.Error();
+}
+
 TEST_F(RunnerTest, WithoutAScriptTheRunLastsItsSecondsAndPrintsTheLog) {
     Result r = Homeroom("run --fresh " + kDemoContent + "--seconds 1 --date 2027-01-01");
     EXPECT_EQ(r.exit, 0) << r.err;
@@ -270,39 +302,131 @@ TEST_F(RunnerTest, TheShippedContentValidates) {
     EXPECT_TRUE(Has(r.out, "content OK: ")) << r.out;
 }
 
-TEST_F(RunnerTest, PrefsSetInfersTypesAndListGetAndResetReadTheStore) {
+TEST_F(RunnerTest, PrefsSetWritesEachKeyAsTheGameReadsItAndListGetAndResetReadTheStore) {
     std::string store = "--store '" + (dir / "p.sqlite").string() + "' ";
     EXPECT_TRUE(Has(Homeroom("prefs " + store + "list").out, "(no store at"));
     EXPECT_FALSE(fs::exists(dir / "p.sqlite")) << "listing does not create a store";
     struct Case {
         std::string args;
         int exit;
-        std::string out;
+        std::string out, err;
     };
     const std::vector<Case> cases = {
-        {"set Coins 1050", 0, "Coins = 1050 (int)"},
-        {"set Volume 0.75", 0, "Volume = 0.75 (float)"},
-        {"set Name 'Ada L'", 0, "Name = \"Ada L\" (string)"},
-        {"set Code 007 --type string", 0, "Code = \"007\" (string)"},
-        {"set Level 3 --type float", 0, "Level = 3 (float)"},
-        {"set Big 99999999999", 2, ""},
-        {"set Count x --type int", 2, ""},
-        {"get Coins", 0, "1050\n"},
-        {"get Name", 0, "Ada L\n"},
-        {"get Nope", 1, ""},
+        {"set TotalCoins 1050", 0, "TotalCoins = 1050 (int)", ""},
+        {"set Volume 1", 0, "Volume = 1 (float)", ""},  // a key the game declares takes its type
+        {"set SceneToLoad 12", 0, "SceneToLoad = \"12\" (string)", ""},
+        {"set Home_CurrentLevel +3", 0, "Home_CurrentLevel = 3 (int)", ""},
+        {"set Name 'Ada L' --type string", 0, "Name = \"Ada L\" (string)", ""},
+        {"set Level 3 --type float", 0, "Level = 3 (float)", ""},
+        {"set Volume loud", 2, "", "\"loud\" is not a finite number: the game saves \"Volume\" as float\n"},
+        {"set TotalCoins 1.5", 2, "", "\"1.5\" is not an integer: the game saves \"TotalCoins\" as int\n"},
+        {"set TotalCoins 99999999999", 2, "", "does not fit a 32-bit integer"},
+        {"set TotalCoins +-5", 2, "", "is not an integer"},
+        {"set Volume 0.5 --type int", 2, "", "\"Volume\" is saved as float by the game"},
+        {"set Nickname Ada", 2, "", "\"Nickname\" is not a key the game declares: name its type with --type"},
+        {"set Count x --type int", 2, "", "\"x\" is not an integer (--type int)\n"},
+        {"get TotalCoins", 0, "1050\n", ""},
+        {"get Name", 0, "Ada L\n", ""},
+        {"get Nope", 1, "", "no key \"Nope\""},
         {"list", 0,
-         "Code = \"007\" (string)\nCoins = 1050 (int)\nLevel = 3 (float)\nName = \"Ada L\" (string)\n"
-         "Volume = 0.75 (float)\n"},
-        {"reset", 0, "removed 5 keys"},
-        {"list", 0, "(empty store"},
+         "Home_CurrentLevel = 3 (int)\nLevel = 3 (float)\nName = \"Ada L\" (string)\nSceneToLoad = \"12\" "
+         "(string)\nTotalCoins = 1050 (int)\nVolume = 1 (float)\n",
+         ""},
+        {"reset", 0, "removed 6 keys", ""},
+        {"list", 0, "(empty store", ""},
     };
     for (const Case& c : cases) {
         Result r = Homeroom("prefs " + store + c.args);
         EXPECT_EQ(r.exit, c.exit) << c.args << ": " << r.err;
         EXPECT_TRUE(Has(r.out, c.out)) << c.args << ": " << r.out;
+        EXPECT_TRUE(Has(r.err, c.err)) << c.args << ": " << r.err;
     }
-    Result after = Homeroom("prefs get Coins " + store);
+    Result after = Homeroom("prefs get TotalCoins " + store);
     EXPECT_EQ(after.exit, 1) << "--store may also follow the action";
+}
+
+// Stores that are not what they should be, or cannot take a write: each says what and where, once,
+// fails the command, and loses nothing.
+TEST_F(RunnerTest, PrefsOnHostileStoresSayWhatAndWhereAndLoseNothing) {
+    const auto store = [&](const fs::path& file) { return "--store '" + file.string() + "' "; };
+    const auto noAside = [&] {
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            EXPECT_FALSE(Has(entry.path().string(), ".damaged-")) << entry.path();
+    };
+
+    // A folder is no store: nothing is renamed or made in its place.
+    const fs::path folder = dir / "folder";
+    fs::create_directories(folder);
+    WriteFile(folder / "mine.txt", "mine");
+    for (const char* action : {"list", "get TotalCoins", "set TotalCoins 1", "reset"}) {
+        Result r = Homeroom("prefs " + store(folder) + action);
+        EXPECT_EQ(r.exit, 1) << action;
+        EXPECT_EQ(r.err, "Cannot open the store " + folder.string() + ": it is a folder, not a store file\n")
+            << action;
+    }
+    Result run = Homeroom("run --seconds 0 " + store(folder));
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.err, "Cannot open the store " + folder.string() + ": it is a folder, not a store file\n");
+    EXPECT_EQ(ReadFile(folder / "mine.txt"), "mine");
+    noAside();
+
+    // A value that is not UTF-8 is kept as it is and listed with its bytes escaped.
+    const fs::path names = dir / "names.sqlite";
+    EXPECT_EQ(
+        Homeroom("prefs " + store(names) + "set name \"$(printf 'Zo\\353\\033[2J')\" --type string").exit, 0);
+    Result listed = Homeroom("prefs " + store(names) + "list");
+    EXPECT_EQ(listed.exit, 0) << listed.err;
+    EXPECT_EQ(listed.out, "name = \"Zo\\xeb\\u001b[2J\" (string)\n");
+    EXPECT_EQ(Homeroom("prefs " + store(names) + "get name").out, "Zo\xeb\x1b[2J\n");
+
+    // A one-byte file is not an empty store: it is set aside, intact, and said to be.
+    const fs::path tiny = dir / "tiny.sqlite";
+    WriteFile(tiny, "x");
+    Result set = Homeroom("prefs " + store(tiny) + "list");
+    EXPECT_EQ(set.exit, 0);
+    EXPECT_TRUE(Has(set.err, "The store " + tiny.string() + " was damaged (file is not a database)"))
+        << set.err;
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (Has(entry.path().filename().string(), "tiny.sqlite.damaged-"))
+            aside += ReadFile(entry.path()) == "x";
+    EXPECT_EQ(aside, 1);
+    fs::remove(tiny);
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (Has(entry.path().string(), ".damaged-")) fs::remove(entry.path());
+
+    // A read-only store is read; a write fails with the reason (as another user, since root may write
+    // anything).
+    const fs::path locked = dir / "locked.sqlite";
+    ASSERT_EQ(Homeroom("prefs " + store(locked) + "set TotalCoins 842").exit, 0);
+    const std::string bytes = ReadFile(locked);
+    fs::permissions(dir, fs::perms(0777));
+    fs::permissions(locked, fs::perms(0444));
+    const std::string user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    Result readOnly = Homeroom("prefs " + store(locked) + "list", user);
+    EXPECT_EQ(readOnly.exit, 0) << readOnly.err;
+    EXPECT_EQ(readOnly.out, "TotalCoins = 842 (int)\n");
+    EXPECT_TRUE(Has(readOnly.err, "The store " + locked.string() + " is read-only")) << readOnly.err;
+    Result refused = Homeroom("prefs " + store(locked) + "set TotalCoins 1", user);
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(Has(refused.err, "Store " + locked.string() +
+                                     ": cannot write key \"TotalCoins\": the store is read-only (the file is "
+                                     "read-only)"))
+        << refused.err;
+    EXPECT_EQ(ReadFile(locked), bytes);
+    fs::permissions(locked, fs::perms(0644));
+
+    // A write the disk cannot take is refused with SQLite's reason, and the store keeps what it had.
+    const std::string big(90000, 'x');
+    Result full = Homeroom("prefs " + store(locked) + "set Big " + big + " --type string",
+                           "trap '' XFSZ; ulimit -f 64;");
+    EXPECT_EQ(full.exit, 1);
+    EXPECT_EQ(full.out, "");
+    EXPECT_TRUE(Has(full.err, "Store " + locked.string() + ": cannot write key \"Big\": ")) << full.err;
+    EXPECT_TRUE(Has(full.err, "disk")) << full.err;
+    EXPECT_EQ(Homeroom("prefs " + store(locked) + "list").out, "TotalCoins = 842 (int)\n");
+    noAside();
 }
 
 }  // namespace

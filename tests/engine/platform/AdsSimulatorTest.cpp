@@ -137,6 +137,29 @@ TEST_F(AdsSimulatorTest, BannerLoadsAndIsSeenWhenItFills) {
     EXPECT_THAT(heard, ElementsAre("loaded", "impression", "failed(204, no fill)"));
 }
 
+TEST_F(AdsSimulatorTest, DestroyingTheBannerTakesItDownAndSilencesOneStillLoading) {
+    Initialise();
+    AdsBannerListener banner{Hear("loaded"), HearError("failed"), Hear("opened"), Hear("closed"),
+                             Hear("impression")};
+    sim.LoadBanner(banner);
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(sim.BannerOnScreen());
+    sim.DestroyBanner();
+    EXPECT_FALSE(sim.BannerOnScreen());
+
+    heard.clear();
+    sim.LoadBanner(banner);
+    sim.DestroyBanner();
+    sim.LoadBanner(banner);
+    engine.Step(1.0f / 60);
+    EXPECT_THAT(heard, ElementsAre("loaded", "impression")) << "only the banner loaded after the destroy";
+    EXPECT_TRUE(sim.BannerOnScreen());
+    EXPECT_THAT(sim.CallTexts(), testing::Contains("DestroyBanner").Times(2));
+    nlohmann::json dump;
+    sim.Dump(dump);
+    EXPECT_EQ(dump["ads"]["bannerOnScreen"], true);
+}
+
 TEST_F(AdsSimulatorTest, RewardedOutcomesApplyToTheNextVideoOnly) {
     struct Case {
         RewardedOutcome outcome;
@@ -224,6 +247,7 @@ public:
     bool IsInitialized() const override { return true; }
     void ConfigureBanner(int, int, int, int, int) override {}
     void LoadBanner(AdsBannerListener) override {}
+    void DestroyBanner() override {}
     bool IsInterstitialReady() const override { return false; }
     void LoadInterstitial(AdsLoadListener) override {}
     void ShowInterstitial(AdsInterstitialShowListener) override {}

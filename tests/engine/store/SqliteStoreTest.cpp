@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -112,10 +115,70 @@ std::vector<fs::path> AsideCopies(const fs::path& folder) {
     return copies;
 }
 
+// The names in `folder`, sorted, to tell that nothing was moved or added.
+std::vector<fs::path> Listing(const fs::path& folder) {
+    std::vector<fs::path> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 fs::path WithSuffix(fs::path path, const char* suffix) {
     path += suffix;
     return path;
 }
+
+// A forked process with a pipe to its parent: `fd` is the pipe's writing end in the child (pid 0) and
+// its reading end in the parent; pid is -1 when either could not be made.
+struct Child {
+    pid_t pid = -1;
+    int fd = -1;
+};
+Child ForkWithPipe() {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid < 0) return {};
+    close(fds[pid == 0 ? 0 : 1]);
+    return {pid, fds[pid == 0 ? 1 : 0]};
+}
+
+// Runs `check` in a child process, as an unprivileged user when the tests run as root (for whom
+// nothing is read-only), under `limit` bytes of file size when one is given. `check` returns what it
+// found wrong; each line becomes a failure here.
+void InChild(const std::function<std::string()>& check, std::optional<rlim_t> limit = std::nullopt) {
+    const Child child = ForkWithPipe();
+    ASSERT_GE(child.pid, 0);
+    if (child.pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        if (limit) {
+            signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing the process
+            const rlimit size{*limit, *limit};
+            if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(3);
+        }
+        const std::string problems = check();
+        const ssize_t written = write(child.fd, problems.data(), problems.size());
+        _exit(written == static_cast<ssize_t>(problems.size()) ? 0 : 4);
+    }
+    std::string problems;
+    char buffer[4096];
+    for (ssize_t n; (n = read(child.fd, buffer, sizeof buffer)) > 0;)
+        problems.append(buffer, static_cast<std::size_t>(n));
+    close(child.fd);
+    int status = 0;
+    ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+    EXPECT_EQ(problems, "");
+}
+
+// Collects what a child finds wrong, one line each.
+struct Problems {
+    std::string lines;
+    void Expect(bool held, const std::string& what) {
+        if (!held) lines += what + "\n";
+    }
+};
 
 class SqliteStoreTest : public ::testing::Test {
 protected:
@@ -160,10 +223,10 @@ TEST_F(SqliteStoreTest, DamagedFilesAreSetAsideIntactAndReplaced) {
         {"garbage", [](const fs::path&) { return Garbage(10000, 1); }},
         {"sqlite header, then garbage",
          [](const fs::path&) { return std::string("SQLite format 3\0", 16) + Garbage(8176, 2); }},
+        {"one byte, which SQLite alone would take for an empty file", [](const fs::path&) { return "x"; }},
+        {"shorter than a header", [](const fs::path&) { return std::string("SQLite format", 13); }},
         {"truncated store", TruncatedStore},
         {"broken entry", BrokenEntry},
-        {"another program's database", ForeignDatabase},
-        {"altered table", AlteredSchema},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,33 +254,33 @@ TEST_F(SqliteStoreTest, DamagedFilesAreSetAsideIntactAndReplaced) {
 }
 
 TEST_F(SqliteStoreTest, CompanionFilesGoAsideUntouched) {
-    // What a killed process leaves of another program's database: its last writes only in the -wal.
+    // A damaged file with what a killed process leaves beside it: its last writes only in the -wal.
     const fs::path scratch = dir.Path() / "scratch";
     fs::create_directories(scratch);
-    const fs::path foreign = scratch / "foreign.sqlite";
+    const fs::path other = scratch / "other.sqlite";
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "PRAGMA journal_mode = WAL; CREATE TABLE scores (name TEXT); "
                            "INSERT INTO scores VALUES ('ada');",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    const std::string database = ReadFile(foreign);
-    const std::string wal = ReadFile(WithSuffix(foreign, "-wal"));
+    const std::string wal = ReadFile(WithSuffix(other, "-wal"));
     sqlite3_close(db);
     ASSERT_FALSE(wal.empty());
+    const std::string database = Garbage(8192, 3);
     WriteFile(file, database);
     WriteFile(WithSuffix(file, "-wal"), wal);
+    WriteFile(WithSuffix(file, "-shm"), "shared");
 
     std::string report;
     std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, &report);
     ASSERT_NE(store, nullptr) << report;
     const std::vector<fs::path> copies = AsideCopies(dir.Path());
     ASSERT_EQ(copies.size(), 1u) << report;
-    // Checking the file must not have folded its log into it.
     EXPECT_TRUE(SameBytes(ReadFile(copies[0]), database));
     EXPECT_TRUE(SameBytes(ReadFile(WithSuffix(copies[0], "-wal")), wal));
-    EXPECT_TRUE(fs::exists(WithSuffix(copies[0], "-shm")));
+    EXPECT_EQ(ReadFile(WithSuffix(copies[0], "-shm")), "shared");
     // The fresh store must not pick up the old log.
     EXPECT_FALSE(ReadFile(WithSuffix(file, "-wal")) == wal);
     ExpectFreshStoreWorks(std::move(store));
@@ -241,40 +304,88 @@ TEST_F(SqliteStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
                                  << " copies kept, with other contents than the 3 damaged files";
 }
 
-TEST_F(SqliteStoreTest, AFolderInThePlaceOfTheFileIsSetAside) {
-    fs::create_directories(file);
-    WriteFile(file / "note.txt", "mine");
-
-    std::string report;
-    std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, &report);
-    ASSERT_NE(store, nullptr) << report;
-    const std::vector<fs::path> copies = AsideCopies(dir.Path());
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(ReadFile(copies[0] / "note.txt"), "mine");
-    EXPECT_NE(report.find(copies[0].string()), std::string::npos) << report;
-    ExpectFreshStoreWorks(std::move(store));
-}
-
-TEST_F(SqliteStoreTest, ReportsWhenNoStoreCanBeMade) {
+// What is not a damaged store is reported and left exactly as it was: nothing is moved or written.
+TEST_F(SqliteStoreTest, WhatIsNotADamagedStoreIsLeftAlone) {
     WriteFile(dir.Path() / "blocker", "a file where a folder should be");
     struct Case {
         const char* name;
-        fs::path file;
+        std::function<fs::path(const fs::path& folder)> make;  // what stands at the store's path
+        const char* reason;
     };
     const Case cases[] = {
-        {"parent is a file", dir.Path() / "blocker" / "prefs.sqlite"},
-        {"no path", fs::path()},
+        {"parent is a file", [&](const fs::path&) { return dir.Path() / "blocker" / "prefs.sqlite"; }, ""},
+        {"no path", [](const fs::path&) { return fs::path(); }, "no file was named"},
+        {"a folder",
+         [](const fs::path& folder) {
+             fs::create_directories(folder / "prefs.sqlite");
+             WriteFile(folder / "prefs.sqlite" / "note.txt", "mine");
+             return folder / "prefs.sqlite";
+         },
+         "it is a folder, not a store file"},
+        {"a pipe",
+         [](const fs::path& folder) {
+             EXPECT_EQ(mkfifo((folder / "prefs.sqlite").c_str(), 0600), 0);
+             return folder / "prefs.sqlite";
+         },
+         "it is not a regular file"},
+        {"another program's database",
+         [](const fs::path& folder) {
+             const std::string bytes = ForeignDatabase(folder);
+             WriteFile(folder / "prefs.sqlite", bytes);
+             return folder / "prefs.sqlite";
+         },
+         "not a store of this game: unexpected schema: table 'scores'"},
+        {"altered table",
+         [](const fs::path& folder) {
+             WriteFile(folder / "prefs.sqlite", AlteredSchema(folder));
+             return folder / "prefs.sqlite";
+         },
+         "not a store of this game"},
+        {"a later schema version",
+         [](const fs::path& folder) {
+             const fs::path later = folder / "prefs.sqlite";
+             SqliteStore::Open(later)->SetInt("coins", 5);
+             RunSql(later, "PRAGMA user_version = 2");
+             return later;
+         },
+         "unexpected schema version 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const fs::path folder = dir.Path() / c.name;
+        fs::create_directories(folder);
+        const fs::path target = c.make(folder);
+        const std::vector<fs::path> before = Listing(folder);
+        const std::string bytes = fs::is_regular_file(target) ? ReadFile(target) : "";
         Log::Reset();
         std::string report;
-        EXPECT_EQ(SqliteStore::Open(c.file, &report), nullptr);
-        EXPECT_FALSE(report.empty());
-        EXPECT_NE(report.find(c.file.string()), std::string::npos) << report;
+        EXPECT_EQ(SqliteStore::Open(target, &report), nullptr);
+        EXPECT_NE(report.find(target.string()), std::string::npos) << report;
+        EXPECT_NE(report.find(c.reason), std::string::npos) << report;
         EXPECT_TRUE(LoggedAsError(report)) << report;
+        // Reading a database in WAL mode may leave its (empty) -wal and -shm; nothing else appears.
+        std::vector<fs::path> after = Listing(folder);
+        std::erase_if(after, [](const fs::path& name) {
+            return name == "prefs.sqlite-wal" || name == "prefs.sqlite-shm";
+        });
+        EXPECT_EQ(after, before);
+        if (fs::is_regular_file(target)) {
+            EXPECT_TRUE(SameBytes(ReadFile(target), bytes));
+        }
     }
     EXPECT_EQ(ReadFile(dir.Path() / "blocker"), "a file where a folder should be");
+    EXPECT_EQ(ReadFile(dir.Path() / "a folder" / "prefs.sqlite" / "note.txt"), "mine");
+}
+
+// A file of no bytes holds nothing to lose: it becomes the store, and the report says so.
+TEST_F(SqliteStoreTest, AnEmptyFileBecomesTheStoreWithAWord) {
+    WriteFile(file, "");
+    std::string report;
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, &report);
+    ASSERT_NE(store, nullptr) << report;
+    EXPECT_NE(report.find("was an empty file"), std::string::npos) << report;
+    EXPECT_TRUE(AsideCopies(dir.Path()).empty());
+    ExpectFreshStoreWorks(std::move(store));
 }
 
 TEST_F(SqliteStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {
@@ -302,14 +413,125 @@ TEST_F(SqliteStoreTest, AWriteBlockedByAnotherWriterFailsAndIsLogged) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     Log::Reset();
     EXPECT_FALSE(store->SetInt("score", 2));
-    EXPECT_TRUE(Log::Contains("'score'"));
-    EXPECT_TRUE(Log::Contains(file.string()));
+    const std::string error = store->LastError();
+    EXPECT_EQ(error, fmt::format("Store {}: cannot write key \"score\": database is locked", file.string()));
+    EXPECT_TRUE(LoggedAsError(error));
     EXPECT_EQ(store->GetInt("score"), 1) << "reads go on while another process writes";
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     EXPECT_TRUE(store->SetInt("score", 3));
+    EXPECT_EQ(store->LastError(), "") << "a call that succeeds clears it";
     EXPECT_EQ(store->GetInt("score"), 3);
+}
+
+// A store that cannot be written is read as it is: nothing is moved or lost, and each write says why
+// it was refused.
+TEST_F(SqliteStoreTest, AReadOnlyStoreIsReadAndRefusesWritesWithTheReason) {
+    struct Case {
+        const char* name;
+        fs::perms file, folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"read-only file", fs::perms(0444), fs::perms(0777), "the file is read-only"},
+        {"read-only folder", fs::perms(0666), fs::perms(0555), "its folder"},
+        {"both", fs::perms(0444), fs::perms(0555), "the file is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir.Path() / c.name;
+        fs::create_directories(folder);
+        file = folder / "prefs.sqlite";
+        {
+            std::unique_ptr<SqliteStore> store = SqliteStore::Open(file);
+            ASSERT_NE(store, nullptr);
+            ASSERT_TRUE(store->SetInt("TotalCoins", 842));
+        }
+        const std::string bytes = ReadFile(file);
+        fs::permissions(dir.Path(), fs::perms(0777));
+        fs::permissions(file, c.file);
+        fs::permissions(folder, c.folder);
+        const std::vector<fs::path> before = Listing(folder);
+
+        InChild([&] {
+            Problems p;
+            std::string report;
+            std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, &report);
+            p.Expect(store != nullptr, "no store: " + report);
+            if (!store) return p.lines;
+            p.Expect(
+                report.find(file.string()) != std::string::npos && report.find(c.reason) != std::string::npos,
+                "report: " + report);
+            p.Expect(store->ReadOnly(), "not read-only");
+            p.Expect(store->GetInt("TotalCoins") == 842, "the stored value is not read");
+            p.Expect(store->Entries().size() == 1, "entries are not listed");
+            p.Expect(!store->SetInt("TotalCoins", 1), "a write was acknowledged");
+            const std::string error = store->LastError();
+            p.Expect(error.find(file.string()) != std::string::npos &&
+                         error.find("read-only") != std::string::npos &&
+                         error.find("\"TotalCoins\"") != std::string::npos,
+                     "write refusal: " + error);
+            p.Expect(!store->DeleteAll(), "deleting all was acknowledged");
+            p.Expect(store->GetInt("TotalCoins") == 842, "the value changed");
+            return p.lines;
+        });
+        fs::permissions(folder, fs::perms(0755));
+        fs::permissions(file, fs::perms(0644));
+        EXPECT_TRUE(SameBytes(ReadFile(file), bytes));
+        for (const fs::path& name : Listing(folder))
+            EXPECT_FALSE(IsAsideName(name)) << name;
+        if (c.folder == fs::perms(0555)) {
+            EXPECT_EQ(Listing(folder), before);
+        }
+    }
+}
+
+// A write the disk cannot take fails with SQLite's reason and leaves the store as it was.
+TEST_F(SqliteStoreTest, AWriteTheDiskCannotTakeIsRefusedWithTheReason) {
+    {
+        std::unique_ptr<SqliteStore> store = SqliteStore::Open(file);
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->SetInt("TotalCoins", 842));
+    }
+    fs::permissions(dir.Path(), fs::perms(0777));
+    fs::permissions(file, fs::perms(0666));
+    InChild(
+        [&] {
+            Problems p;
+            std::unique_ptr<SqliteStore> store = SqliteStore::Open(file);
+            p.Expect(store != nullptr, "no store");
+            if (!store) return p.lines;
+            p.Expect(!store->SetString("Big", std::string(200000, 'x')),
+                     "a write past the limit was acknowledged");
+            const std::string error = store->LastError();
+            p.Expect(error.find("cannot write key \"Big\"") != std::string::npos &&
+                         (error.find("disk is full") != std::string::npos ||
+                          error.find("disk I/O error") != std::string::npos),
+                     "refusal: " + error);
+            p.Expect(store->GetInt("TotalCoins") == 842, "an earlier value was lost");
+            return p.lines;
+        },
+        64 * 1024);
+    std::string report;
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, &report);
+    ASSERT_NE(store, nullptr) << report;
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(store->GetInt("TotalCoins"), 842);
+    EXPECT_FALSE(store->HasKey("Big"));
+}
+
+// The promise that an acknowledged write survives a crash or a power cut rests on these settings.
+TEST_F(SqliteStoreTest, WritesGoThroughAWriteAheadLogSyncedOnEveryCommit) {
+    for (const char* when : {"created", "reopened"}) {
+        SCOPED_TRACE(when);
+        std::unique_ptr<SqliteStore> store = SqliteStore::Open(file);
+        ASSERT_NE(store, nullptr);
+        const SqliteStore::Durability durability = store->CurrentDurability();
+        EXPECT_EQ(durability.journalMode, "wal");
+        EXPECT_EQ(durability.synchronous, 2) << "synchronous = FULL";
+        ASSERT_TRUE(store->SetInt("k", 1));
+    }
 }
 
 // The stream a killed writer produces: key "k<i>", alternating the three value types.
@@ -366,32 +588,28 @@ TEST_F(SqliteStoreTest, KeepsEveryAcknowledgedWriteWhenKilled) {
     for (int killAfter : {150, 400, 275}) {
         SCOPED_TRACE(fmt::format("killed after {} more writes", killAfter));
         const int first = acknowledged;
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        const Child child = ForkWithPipe();
+        ASSERT_GE(child.pid, 0);
+        if (child.pid == 0) {
             std::unique_ptr<SqliteStore> store = SqliteStore::Open(file);
             if (!store) _exit(2);
             for (int i = first; i < first + kMaxWrites; ++i) {
                 if (!WriteNth(*store, i)) _exit(3);
-                if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+                if (write(child.fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
             }
             _exit(0);
         }
-        close(fds[1]);
         // Acknowledgements still in the pipe after the kill count too: their writes had returned.
         bool killed = false;
         int index = 0;
-        while (ReadAcknowledgement(fds[0], index)) {
+        while (ReadAcknowledgement(child.fd, index)) {
             EXPECT_EQ(index, acknowledged) << "acknowledgements out of order";
             acknowledged = index + 1;
-            if (!killed && acknowledged - first >= killAfter) killed = kill(child, SIGKILL) == 0;
+            if (!killed && acknowledged - first >= killAfter) killed = kill(child.pid, SIGKILL) == 0;
         }
-        close(fds[0]);
+        close(child.fd);
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer was not killed; exit status " << status;
 

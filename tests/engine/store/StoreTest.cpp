@@ -166,11 +166,13 @@ TYPED_TEST(KeyValueStoreTest, ValuesRoundTripExactlyAndPersist) {
         {"string.empty", String("")},
         {"string.utf8", String("Zoë's café ✓ 日本")},
         {"string.nul", String(std::string("before\0after", 12))},
+        {"string.not-utf8", String("Zo\xeb \xff\xfe \xc3")},
         {"string.long", String(std::string(300000, 'x') + "end")},
         {"", Int(41)},
         {"nul", Int(1)},
         {std::string("nul\0key", 7), String("held apart from 'nul'")},
         {"ключ ✓", Float(-1.5f)},
+        {"key.not-utf8 \xeb\x80", Int(2)},
     };
     KeyValueStore& store = *this->store;
     for (const StoreEntry& c : cases)

@@ -177,11 +177,18 @@ TEST_F(AdsManagerTest, RemoveAdsStopsInterstitialsOpenAdsAndTheBanner) {
 
 TEST_F(AdsManagerTest, RemoveAdsGrantedDuringTheRunTakesEffectAtOnce) {
     AdsManager* ads = StartAds();
-    SavedData::SetRemoveAds(1);
+    ASSERT_TRUE(sim.BannerOnScreen());
+    ASSERT_TRUE(SavedData::SetRemoveAds(1));
     Mark();
     ads->ShowInterstitial();
     Frames();
-    EXPECT_THAT(LogSince(), ElementsAre("RemoveAds is set: the interstitial ad is not shown."));
+    EXPECT_THAT(LogSince(), ElementsAre("RemoveAds is set: the interstitial ad is not shown.",
+                                        "RemoveAds is set: the banner is removed."));
+    EXPECT_THAT(CallsSince(), ElementsAre("DestroyBanner"));
+    EXPECT_FALSE(sim.BannerOnScreen());
+    Mark();
+    Frames(2);
+    EXPECT_THAT(CallsSince(), IsEmpty()) << "the banner is taken down once";
 
     SavedData::SetRemoveAds(0);
     Mark();

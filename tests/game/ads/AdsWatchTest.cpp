@@ -10,6 +10,7 @@
 #include "game/presentation/SoundManager.h"
 #include "tests/game/data/DataTestSupport.h"
 #include "tests/game/frontend/MenusTestSupport.h"
+#include "tests/support/RefusingStore.h"
 
 using game::AdsWatch;
 using game::PurchaseManager_UI;
@@ -82,6 +83,27 @@ TEST_F(AdsWatchTest, ThreeCoinVideosPayOnceAndStartAgain) {
     EXPECT_EQ(popupText->text, "You got 500 coins.");
     EXPECT_EQ(PopupSprite(offers->videoWatchedPopup.Get()), &watchedSprite);
     EXPECT_EQ(OneShots(), std::vector<std::string>{"Yay"});
+}
+
+// What the store refuses to keep is not announced: the count stays, so the next video pays.
+TEST_F(AdsWatchTest, ARewardTheStoreRefusedIsNotAnnouncedAndTheCountStays) {
+    auto owned = std::make_unique<hr::test::RefusingStore>();
+    hr::test::RefusingStore& store = *owned;
+    store.SetInt("Get500Coin", 2);
+    store.SetInt("EveryThingsVideo", 1);
+    engine.SetStore(std::move(owned));
+    store.refusing = true;
+    Earn(&AdsWatch::Get500Coins);
+    EXPECT_EQ(popupText->text, game::SavedData::CoinsNotSaved);
+    EXPECT_EQ(game::SavedData::TotalCoins(), 0);
+    EXPECT_EQ(Saved("Get500Coin"), 2);
+    Earn(&AdsWatch::UnlockEverythingFunc);
+    EXPECT_EQ(popupText->text, game::SavedData::UnlockNotSaved);
+
+    store.refusing = false;
+    Earn(&AdsWatch::Get500Coins);
+    EXPECT_EQ(game::SavedData::TotalCoins(), 500);
+    EXPECT_EQ(popupText->text, "You got 500 coins.");
 }
 
 TEST_F(AdsWatchTest, ProgressIsReadWhenTheVideoIsRequested) {

@@ -5,11 +5,14 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/KeyValueStore.h"
 #include "game/data/GameData.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/support/RefusingStore.h"
 #include "tests/support/TestEngine.h"
 
 using datatest::Errors;
@@ -128,6 +131,37 @@ TEST_F(SavedDataTest, CoinsAddAndDeductWithoutABalanceTestAndStayInRange) {
     SavedData::SetTotalCoins(INT_MIN + 5);
     SavedData::DeductCoins(100);
     EXPECT_EQ(SavedData::TotalCoins(), INT_MIN);
+}
+
+// No write is reported as done when the store refused it, and a refusal changes nothing.
+TEST_F(SavedDataTest, WritesTheStoreRefusesAreReportedAsNotDone) {
+    ASSERT_TRUE(SavedData::SetTotalCoins(50));
+    auto owned = std::make_unique<hr::test::RefusingStore>();
+    hr::test::RefusingStore& store = *owned;
+    store.SetInt("TotalCoins", 50);
+    engine.SetStore(std::move(owned));
+    store.refusing = true;
+    const std::pair<const char*, std::function<bool()>> writes[] = {
+        {"SetTotalCoins", [] { return SavedData::SetTotalCoins(7); }},
+        {"SetVolume", [] { return SavedData::SetVolume(0.25f); }},
+        {"SetMusic", [] { return SavedData::SetMusic(false); }},
+        {"AddCoins", [] { return SavedData::AddCoins(SavedData::FreeCoins); }},
+        {"DeductCoins", [] { return SavedData::DeductCoins(10); }},
+        {"UnlockMode", [] { return SavedData::UnlockMode(2); }},
+        {"UnlockNextLevel", [] { return SavedData::UnlockNextLevel(0); }},
+        {"UnlockLevels", [] { return SavedData::UnlockLevels(0, 3); }},
+        {"UnlockAllModesAndLevels", [] { return SavedData::UnlockAllModesAndLevels(); }},
+    };
+    for (const auto& [name, write] : writes) {
+        EXPECT_FALSE(write()) << name;
+        EXPECT_EQ(SavedData::TotalCoins(), 50) << name;
+    }
+    EXPECT_THAT(store.Entries(), SizeIs(1));
+    store.refusing = false;
+    EXPECT_TRUE(SavedData::AddCoins(5));
+    EXPECT_TRUE(SavedData::UnlockNextLevel(0));
+    EXPECT_TRUE(SavedData::UnlockNextLevel(0)) << "nothing to write is no failure";
+    EXPECT_EQ(SavedData::TotalCoins(), 55);
 }
 
 TEST_F(SavedDataTest, ModeIsUnlockedBySavedFlagOrElseByConfiguration) {

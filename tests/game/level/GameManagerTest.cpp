@@ -12,8 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/serial/Dump.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/data/GameData.h"
 #include "game/player/MainCamera.h"
+#include "tests/support/RefusingStore.h"
 #include "tests/support/ShippedRun.h"
 
 namespace {
@@ -85,6 +87,22 @@ TEST(GameManagerCases, WinningPaysAndOpensWhatTheLevelLeadsTo) {
         run.runner.RunSeconds(0.2);
         EXPECT_TRUE(run.Shown());
         EXPECT_EQ(run.engine.time.timeScale, 0.0f) << "frozen on the result panel";
+    }
+}
+
+// A coin reward the store refused is not announced as paid.
+TEST_F(GameManagerTest, CoinsTheStoreRefusedAreNotAnnouncedAsPaid) {
+    Start({{"TotalCoins", 10}});
+    auto store = std::make_unique<hr::test::RefusingStore>();
+    store->SetInt("TotalCoins", 10);
+    store->refusing = true;
+    engine.SetStore(std::move(store));
+    for (void (game::GameManager::*paid)() :
+         {&game::GameManager::VideoWatched, &game::GameManager::DoubledCoins}) {
+        (gm->*paid)();
+        EXPECT_EQ(engine.Find("MessageCanvas/VideoPopup/Message")->GetComponent<hr::Text>()->text,
+                  "Your coins could not be saved. Try again later.");
+        EXPECT_EQ(Saved("TotalCoins"), 10);
     }
 }
 

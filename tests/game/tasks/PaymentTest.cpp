@@ -8,6 +8,7 @@
 #include "game/tasks/JobDon.h"
 #include "game/tasks/PayAmont.h"
 #include "tests/game/ads/AdsTestSupport.h"
+#include "tests/support/RefusingStore.h"
 
 using game::SavedData;
 
@@ -66,6 +67,20 @@ TEST_F(PaymentTest, TheCardCostsFiveThousandCoinsAndAnEqualBalanceBuys) {
         EXPECT_FALSE(pay->Dollar->ActiveSelf());
         EXPECT_EQ(pay->InfoText->text, c.bought ? "" : "Not enogh coins watch video to buy");
     }
+}
+
+TEST_F(PaymentTest, NothingIsHandedOverForAPaymentTheStoreRefused) {
+    auto store = std::make_unique<hr::test::RefusingStore>();
+    store->SetInt("TotalCoins", 6000);
+    store->refusing = true;
+    engine.SetStore(std::move(store));
+    game::PayAmont* pay = Counter();
+    pay->Pay_With_Coins();
+    EXPECT_EQ(SavedData::TotalCoins(), 6000);
+    EXPECT_FALSE(pay->Card->ActiveSelf());
+    EXPECT_FALSE(pay->CardCheckPoint->ActiveSelf());
+    EXPECT_TRUE(pay->gameObject().ActiveSelf());
+    EXPECT_EQ(pay->InfoText->text, "The payment could not be saved. Try again later.");
 }
 
 TEST_F(PaymentTest, CashComesWithAWatchedVideoOnly) {
