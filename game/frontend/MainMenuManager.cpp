@@ -293,7 +293,7 @@ void MainMenuManager::CollectReward(int dayToGet) {
 
 void MainMenuManager::VideoWatched() {
     if (!SavedData::AddCoins(SavedData::FreeCoins)) {
-        ShowVideoPopup(videoWatchedPopup, videoNotAvailable, videoWatchedText, SavedData::CoinsNotSaved);
+        ShowOutcome(videoNotAvailable, SavedData::CoinsNotSaved);
         return;
     }
     UpdateCoins();
@@ -302,7 +302,7 @@ void MainMenuManager::VideoWatched() {
 
 void MainMenuManager::DoubledCoins() {
     if (!SavedData::AddCoins(SavedData::GiftCoins())) {
-        ShowVideoPopup(videoWatchedPopup, videoNotAvailable, videoWatchedText, SavedData::CoinsNotSaved);
+        ShowOutcome(videoNotAvailable, SavedData::CoinsNotSaved);
         return;
     }
     UpdateCoins();

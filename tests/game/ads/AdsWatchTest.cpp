@@ -54,7 +54,8 @@ protected:
         Frames(1);
     }
     void Earn(void (AdsWatch::*offer)()) {
-        Video(hr::RewardedOutcome::Earn, [&] { (offers->*offer)(); });
+        AdsWatch* target = offers;
+        Video(hr::RewardedOutcome::Earn, [target, offer] { (target->*offer)(); });
     }
     int Saved(const char* key) { return engine.Store().GetInt(key, -1); }
     std::vector<std::string> OneShots() {
