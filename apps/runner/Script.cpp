@@ -45,6 +45,8 @@ Commands:
   prefs set KEY VALUE      write the store (an integer, else a float, else a string)
   walk to PATH             steer the object tagged "Player" with the joystick axes along the
                            navigation path to the object; an error if there is none or it never arrives
+  drive to PATH            drive the car the player is in straight toward the object with the driving
+                           axes, until it is there or she gets out; an error if it never arrives
   expect prefs.KEY OP VALUE | expect prefs.KEY exists|missing
   expect active|inactive|exists|missing PATH
   expect text PATH OP VALUE         expect scene OP NAME

@@ -24,6 +24,8 @@
 //   prefs set KEY VALUE     write the store: an integer, else a float, else a string (ScriptPrefs.cpp)
 //   walk to PATH            steer the player (tagged "Player") with the joystick axes along the
 //                           navigation path to the object, until it arrives (ScriptWalk.cpp)
+//   drive to PATH           drive the car the player is in toward the object, until it is there or
+//                           she gets out (ScriptDrive.cpp)
 //
 // Checks (OP is == != < <= > >= or contains; numbers compare as numbers, equal within a millionth,
 // quoted or other words as strings, true/false/null as themselves):

@@ -1,0 +1,97 @@
+// The script's `drive to PATH`: drives the car the player is in (the active object tagged "Player")
+// toward an object with the driving axes — "Horizontal" steers toward it, "Vertical" gives throttle,
+// easing off close by and in tight turns — so a driving level's script reads like its walkthrough.
+// Roads are open ground: it heads straight for the object, no navigation path. It ends once the car
+// is within kArrival of the object's position (as it was when the drive began), or once the player
+// is out of the car (another object is the one tagged "Player": an exit zone was reached), with the
+// axes back at 0. It fails, naming the object, when the car has not got there in time.
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+
+#include "apps/runner/ScriptRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/input/ScriptInputDriver.h"
+
+namespace hr {
+namespace {
+
+constexpr float kArrival = 2.5f;        // metres from the object's position that count as arrived
+constexpr float kFullLock = 30.0f;      // degrees off the heading that steer fully
+constexpr float kNear = 10.0f;          // metres at which it eases off the throttle
+constexpr double kSlackSeconds = 15.0;  // time allowed beyond a slow drive of the straight line
+constexpr float kSlowSpeed = 3.0f;      // m/s: the time limit assumes at least this pace
+
+float Flat(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+void Release(ScriptRunner& runner) {
+    runner.Input().SetAxis("Horizontal", 0.0f);
+    runner.Input().SetAxis("Vertical", 0.0f);
+}
+
+bool CommandDrive(ScriptCall& call, std::string& error) {
+    if (call.args.size() != 2 || call.args[0].text != "to") {
+        error = "usage: drive to PATH";
+        return false;
+    }
+    ScriptRunner& runner = call.runner;
+    Engine& engine = runner.engine();
+    const std::string& path = call.args[1].text;
+    GameObject* target = engine.Find(path);
+    if (!target || target->IsDestroyed()) {
+        error = "there is no object '" + path + "' to drive to";
+        return false;
+    }
+    Ref<GameObject> car = engine.FindWithTag("Player");
+    if (!car) {
+        error = "there is no active object tagged \"Player\" to drive to '" + path + "'";
+        return false;
+    }
+    const glm::vec3 goal = target->transform().Position();
+    const double limit = kSlackSeconds + Flat(car->transform().Position(), goal) / kSlowSpeed;
+    const double started = engine.time.realtime;
+    while (!runner.Ended()) {
+        GameObject* body = car.Get();
+        if (!body || !body->ActiveInHierarchy()) {
+            Release(runner);
+            error = "the car stopped being active on the way to '" + path + "'";
+            return false;
+        }
+        const glm::vec3 at = body->transform().Position();
+        const float distance = Flat(at, goal);
+        if (distance <= kArrival || engine.FindWithTag("Player") != body) {
+            Release(runner);
+            runner.Step();
+            return true;
+        }
+        if (engine.time.realtime - started > limit) {
+            Release(runner);
+            error = fmt::format("the car did not arrive at '{}' within {:.0f} s ({:.1f} m short)", path,
+                                limit, distance);
+            return false;
+        }
+        glm::vec3 toward = goal - at;
+        toward.y = 0.0f;
+        const glm::vec3 local = glm::inverse(body->transform().Rotation()) * glm::normalize(toward);
+        const float off = glm::degrees(std::atan2(local.x, local.z));
+        const float steer = std::clamp(off / kFullLock, -1.0f, 1.0f);
+        float throttle = distance > kNear ? 1.0f : 0.5f;
+        if (std::abs(off) > 60.0f) throttle = 0.3f;  // a tight turn: slowly, so it can come round
+        runner.Input().SetAxis("Horizontal", steer);
+        runner.Input().SetAxis("Vertical", throttle);
+        runner.Step();
+    }
+    Release(runner);
+    if (runner.QuitRequested()) return true;
+    error = fmt::format("the run reached its time limit before the car arrived at '{}'", path);
+    return false;
+}
+
+const ScriptCommandRegistration kDrive("drive", CommandDrive);
+
+}  // namespace
+}  // namespace hr
