@@ -99,13 +99,21 @@ void PlayerSelectionManager::VideoWatched() {
 }
 
 void PlayerSelectionManager::VideoWatchedBuy() {
-    ShowPopup(videoWatched, "YOU HAVE UNLOCKED THIS ITEM.");
     PlayerCustomization* shop = playerCustomization.Get();
     if (!shop || !shop->HasSelectedTexture()) {
         hr::Log::Errorf("{}: the shop previews no item for the video to unlock", gameObject().Path());
         return;
     }
-    shop->player->BuyTexture(shop->selectedTextureType, shop->selectedTextureIndex);
+    Player& character = *shop->player;
+    character.BuyTexture(shop->selectedTextureType, shop->selectedTextureIndex);
+    // The popup says unlocked only once the store holds it.
+    if (!character.IsTextureUnlocked(shop->selectedTextureType, shop->selectedTextureIndex)) {
+        hr::Log::Errorf("{}: the {} item {} could not be saved as unlocked", gameObject().Path(),
+                        TextureTypeName(shop->selectedTextureType), shop->selectedTextureIndex);
+        VideoNotAvailable();
+        return;
+    }
+    ShowPopup(videoWatched, "YOU HAVE UNLOCKED THIS ITEM.");
     shop->EquipCurrentTexture();
 }
 

@@ -60,15 +60,19 @@ TEST_F(PlayerSelectionManagerTest, TheVideoBuyUnlocksAndEquipsThePreviewedItemOn
         bool unlocked;
         const char* message;  // null: the popup stays closed
         const char* outcome_;
+        bool refused = false;  // the store will not keep the item
     };
     const Case cases[] = {
         {"watched", true, hr::RewardedOutcome::Earn, true, "YOU HAVE UNLOCKED THIS ITEM.", "VideoWatched"},
         {"none ready", false, hr::RewardedOutcome::Earn, false, "TRY AGAIN LATER.", "VideoNotAvailable"},
         {"closed early", true, hr::RewardedOutcome::Close, false, nullptr, nullptr},
+        {"watched, the store refusing", true, hr::RewardedOutcome::Earn, false, "TRY AGAIN LATER.",
+         "VideoNotAvailable", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine.Store().DeleteAll();
+        store->refuse = [&c](std::string_view key) { return c.refused && key == "TeacherLediesCap2"; };
         Save("TotalCoins", 50);
         Open();
         Tap("Showcase/Canvas/CapTab");
