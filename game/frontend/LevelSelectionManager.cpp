@@ -98,7 +98,8 @@ void LevelSelectionManager::SelectMode(int index) {
         WatchVideo::WatchRewardedVideo(
             [self, index] {
                 if (LevelSelectionManager* s = self.Get()) {
-                    SavedData::UnlockMode(index);
+                    if (!SavedData::UnlockMode(index))
+                        return s->ShowOutcome(s->videoNotAvailable, SavedData::UnlockNotSaved);
                     s->SelectMode(index);
                 }
             },
@@ -181,9 +182,12 @@ void LevelSelectionManager::SkipLevel(int mode, int level) {
     hr::Ref<LevelSelectionManager> self = this;
     WatchVideo::WatchRewardedVideo(
         [self, mode, level] {
-            if (!self) return;
-            SavedData::UnlockLevels(mode, level + 1);
-            self->engine().LoadScene(GameData::SceneNames().levelSelection);
+            LevelSelectionManager* s = self.Get();
+            if (!s) return;
+            // A skip the store refused is said so; the row stays as it is.
+            if (!SavedData::UnlockLevels(mode, level + 1))
+                return s->ShowOutcome(s->videoNotAvailable, SavedData::UnlockNotSaved);
+            s->engine().LoadScene(GameData::SceneNames().levelSelection);
         },
         [self] {
             if (LevelSelectionManager* s = self.Get()) s->VideoNotAvailable();
@@ -219,7 +223,8 @@ void LevelSelectionManager::VideoWatch() {
 }
 
 void LevelSelectionManager::VideoWatched() {
-    SavedData::AddCoins(SavedData::FreeCoins);
+    if (!SavedData::AddCoins(SavedData::FreeCoins))
+        return ShowOutcome(videoNotAvailable, SavedData::CoinsNotSaved);
     UpdateCoins();
     ShowOutcome(videoWatched, "YOU GOT " + std::to_string(SavedData::FreeCoins) + " COINS.");
 }
@@ -250,7 +255,9 @@ void LevelSelectionManager::UnlockAllLevels() {
             if (!s) return;
             const int c = counted + 1;
             if (c >= s->TotalVideoLevels) {
-                SavedData::UnlockAllModesAndLevels();
+                // An unlock the store refused is said so, and the count waits for another try.
+                if (!SavedData::UnlockAllModesAndLevels())
+                    return s->ShowOutcome(s->videoNotAvailable, SavedData::UnlockNotSaved);
                 s->ShowOutcome(s->videoWatched, "You have unlock all Levels; ");
                 s->HideUnlockLevels();
                 // The row on screen shows its levels open at once (its handlers are replaced, not added).

@@ -11,6 +11,8 @@
 #include "engine/platform/AdsSimulator.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/data/GameData.h"
+#include "game/data/SavedData.h"
+#include "tests/support/RefusingStore.h"
 #include "tests/support/ShippedRun.h"
 
 namespace {
@@ -115,6 +117,30 @@ TEST_F(LevelSelectionManagerTest, TheUnlockAllCounterUnlocksAtItsGoalAndTheOffer
     Enter({{"UnlockAllLevels", 1}, {"Home_CurrentLevel", 31}});
     EXPECT_FALSE(engine.Find("Canvas/UnlockAllLevels")->ActiveSelf());
     EXPECT_EQ(Face(Level("HomeRow", 31)), "LevelButton_32");
+}
+
+// A skip or an unlock the store refused is said so; nothing reloads and the count waits.
+TEST_F(LevelSelectionManagerTest, AnUnlockTheStoreRefusedIsNotTakenForDone) {
+    Enter({});
+    auto owned = std::make_unique<hr::test::RefusingStore>();
+    hr::test::RefusingStore& store = *owned;
+    store.SetInt("TotalLevelsVideo", 4);
+    engine.SetStore(std::move(owned));
+    store.refusing = true;
+    sim.SetReady(hr::AdKind::Rewarded, true);
+    Level("HomeRow", 1)->Click();
+    runner.RunSeconds(0.2);
+    EXPECT_EQ(engine.SceneName(), "LevelSelector");
+    EXPECT_EQ(engine.FindObjectOfType<game::LevelSelectionManager>(), manager) << "not reloaded";
+    const hr::Text* message = engine.Find("PopupCanvas/VideoPopup/Message")->GetComponent<hr::Text>();
+    EXPECT_EQ(message->text, game::SavedData::UnlockNotSaved);
+    EXPECT_EQ(Face(Level("HomeRow", 1)), "LevelSkip");
+    sim.SetReady(hr::AdKind::Rewarded, true);
+    manager->UnlockAllLevels();
+    runner.RunSeconds(0.1);
+    EXPECT_EQ(message->text, game::SavedData::UnlockNotSaved);
+    EXPECT_EQ(Saved("TotalLevelsVideo"), 4);
+    EXPECT_TRUE(engine.Find("Canvas/UnlockAllLevels")->ActiveSelf());
 }
 
 TEST_F(LevelSelectionManagerTest, ProgressOutsideTheModeIsReportedAndShownInRange) {
