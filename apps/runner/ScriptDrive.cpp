@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "apps/runner/ScriptRunner.h"
+#include "apps/runner/ScriptSteer.h"
 #include "engine/core/Engine.h"
 #include "engine/input/ScriptInputDriver.h"
 
@@ -24,52 +25,33 @@ constexpr float kNear = 10.0f;          // metres at which it eases off the thro
 constexpr double kSlackSeconds = 15.0;  // time allowed beyond a slow drive of the straight line
 constexpr float kSlowSpeed = 3.0f;      // m/s: the time limit assumes at least this pace
 
-float Flat(glm::vec3 a, glm::vec3 b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
-
-void Release(ScriptRunner& runner) {
-    runner.Input().SetAxis("Horizontal", 0.0f);
-    runner.Input().SetAxis("Vertical", 0.0f);
-}
-
 bool CommandDrive(ScriptCall& call, std::string& error) {
-    if (call.args.size() != 2 || call.args[0].text != "to") {
-        error = "usage: drive to PATH";
-        return false;
-    }
+    SteerStart start;
+    if (!StartSteering(call, "drive", start, error)) return false;
     ScriptRunner& runner = call.runner;
     Engine& engine = runner.engine();
     const std::string& path = call.args[1].text;
-    GameObject* target = engine.Find(path);
-    if (!target || target->IsDestroyed()) {
-        error = "there is no object '" + path + "' to drive to";
-        return false;
-    }
-    Ref<GameObject> car = engine.FindWithTag("Player");
-    if (!car) {
-        error = "there is no active object tagged \"Player\" to drive to '" + path + "'";
-        return false;
-    }
+    GameObject* target = start.target;
+    Ref<GameObject> car = start.player;
     const glm::vec3 goal = target->transform().Position();
-    const double limit = kSlackSeconds + Flat(car->transform().Position(), goal) / kSlowSpeed;
+    const double limit = kSlackSeconds + FlatDistance(car->transform().Position(), goal) / kSlowSpeed;
     const double started = engine.time.realtime;
     while (!runner.Ended()) {
         GameObject* body = car.Get();
         if (!body || !body->ActiveInHierarchy()) {
-            Release(runner);
+            ReleaseSteering(runner);
             error = "the car stopped being active on the way to '" + path + "'";
             return false;
         }
         const glm::vec3 at = body->transform().Position();
-        const float distance = Flat(at, goal);
+        const float distance = FlatDistance(at, goal);
         if (distance <= kArrival || engine.FindWithTag("Player") != body) {
-            Release(runner);
+            ReleaseSteering(runner);
             runner.Step();
             return true;
         }
         if (engine.time.realtime - started > limit) {
-            Release(runner);
+            ReleaseSteering(runner);
             error = fmt::format("the car did not arrive at '{}' within {:.0f} s ({:.1f} m short)", path,
                                 limit, distance);
             return false;
@@ -85,7 +67,7 @@ bool CommandDrive(ScriptCall& call, std::string& error) {
         runner.Input().SetAxis("Vertical", throttle);
         runner.Step();
     }
-    Release(runner);
+    ReleaseSteering(runner);
     if (runner.QuitRequested()) return true;
     error = fmt::format("the run reached its time limit before the car arrived at '{}'", path);
     return false;

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "apps/runner/ScriptRunner.h"
+#include "apps/runner/ScriptSteer.h"
 #include "engine/core/Engine.h"
 #include "engine/input/ScriptInputDriver.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -25,33 +26,14 @@ constexpr float kReachable = 1.0f;      // the path may end this far from the ob
 constexpr double kSlackSeconds = 10.0;  // time allowed beyond a slow walk of the whole path
 constexpr float kSlowSpeed = 1.0f;      // m/s: the walk's time limit assumes at least this pace
 
-float Flat(glm::vec3 a, glm::vec3 b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
-
-void Release(ScriptRunner& runner) {
-    runner.Input().SetAxis("Horizontal", 0.0f);
-    runner.Input().SetAxis("Vertical", 0.0f);
-}
-
 bool CommandWalk(ScriptCall& call, std::string& error) {
-    if (call.args.size() != 2 || call.args[0].text != "to") {
-        error = "usage: walk to PATH";
-        return false;
-    }
+    SteerStart start;
+    if (!StartSteering(call, "walk", start, error)) return false;
     ScriptRunner& runner = call.runner;
     Engine& engine = runner.engine();
     const std::string& path = call.args[1].text;
-    GameObject* target = engine.Find(path);
-    if (!target || target->IsDestroyed()) {
-        error = "there is no object '" + path + "' to walk to";
-        return false;
-    }
-    Ref<GameObject> player = engine.FindWithTag("Player");
-    if (!player) {
-        error = "there is no active object tagged \"Player\" to walk to '" + path + "'";
-        return false;
-    }
+    GameObject* target = start.target;
+    Ref<GameObject> player = start.player;
     glm::vec3 goal = target->transform().Position();
     std::vector<glm::vec3> corners;
     NavMeshWorld& nav = NavMeshWorld::Of(engine);
@@ -59,7 +41,7 @@ bool CommandWalk(ScriptCall& call, std::string& error) {
         error = "no navigation path from the player to '" + path + "'";
         return false;
     }
-    if (float gap = Flat(corners.back(), goal); gap > kReachable) {
+    if (float gap = FlatDistance(corners.back(), goal); gap > kReachable) {
         error = fmt::format("no navigation path reaches '{}': the nearest point is {:.1f} m away", path, gap);
         return false;
     }
@@ -67,7 +49,7 @@ bool CommandWalk(ScriptCall& call, std::string& error) {
     float length = 0.0f;
     glm::vec3 from = player->transform().Position();
     for (glm::vec3 c : corners) {
-        length += Flat(from, c);
+        length += FlatDistance(from, c);
         from = c;
     }
     double limit = kSlackSeconds + length / kSlowSpeed;
@@ -76,24 +58,24 @@ bool CommandWalk(ScriptCall& call, std::string& error) {
     while (!runner.Ended()) {
         GameObject* body = player.Get();
         if (!body || !body->ActiveInHierarchy()) {
-            Release(runner);
+            ReleaseSteering(runner);
             error =
                 "the player stopped being the active object tagged \"Player\" on the way to '" + path + "'";
             return false;
         }
         glm::vec3 at = body->transform().Position();
-        if (Flat(at, goal) <= kArrival) {
-            Release(runner);
+        if (FlatDistance(at, goal) <= kArrival) {
+            ReleaseSteering(runner);
             runner.Step();
             return true;
         }
         if (engine.time.realtime - started > limit) {
-            Release(runner);
+            ReleaseSteering(runner);
             error = fmt::format("the player did not arrive at '{}' within {:.0f} s ({:.1f} m short)", path,
-                                limit, Flat(at, goal));
+                                limit, FlatDistance(at, goal));
             return false;
         }
-        while (next + 1 < corners.size() && Flat(at, corners[next]) <= kCornerReach)
+        while (next + 1 < corners.size() && FlatDistance(at, corners[next]) <= kCornerReach)
             ++next;
         glm::vec3 toward = corners[next] - at;
         toward.y = 0.0f;
@@ -104,7 +86,7 @@ bool CommandWalk(ScriptCall& call, std::string& error) {
         runner.Input().SetAxis("Vertical", local.z);
         runner.Step();
     }
-    Release(runner);
+    ReleaseSteering(runner);
     if (runner.QuitRequested()) return true;
     error = fmt::format("the run reached its time limit before the player arrived at '{}'", path);
     return false;
