@@ -204,8 +204,12 @@ void ATMMachine::VideoCoins() {
     Watch(&ATMMachine::Coins100Bought);
 }
 
+// Coins the store refused are not announced; the level goes on only once they are kept.
 void ATMMachine::Coins100Bought() {
-    SavedData::AddCoins(100);
+    if (!SavedData::AddCoins(100)) {
+        ShowPopup(SavedData::CoinsNotSaved, false);
+        return;
+    }
     ShowPopup("CONGRATULATIONS! YOU OBTAINED 100 COINS.", true);
 }
 
@@ -239,8 +243,9 @@ void ATMMachine::VideoCoinsBought() {
     if (counter.counterCount > 0) --counter.counterCount;
     WriteCount(counter);
     const bool paidOut = counter.counterCount == 0;
-    if (paidOut) {
-        SavedData::AddCoins(counter.counterAmount);
+    if (paidOut && !SavedData::AddCoins(counter.counterAmount)) {
+        ShowPopup(SavedData::CoinsNotSaved, false);  // the count stays at 0: the next video pays again
+    } else if (paidOut) {
         SetActive(counter.counterObject, false);
         ShowPopup("Congratulation! You obtained " + std::to_string(counter.counterAmount) + " coins.", true);
     } else {

@@ -94,7 +94,10 @@ void PlayerSelectionManager::ShowPopup(const hr::Sprite* outcome, const std::str
 }
 
 void PlayerSelectionManager::VideoWatched() {
-    SavedData::AddCoins(SavedData::FreeCoins);
+    if (!SavedData::AddCoins(SavedData::FreeCoins)) {
+        ShowPopup(videoNotAvailble, SavedData::CoinsNotSaved);
+        return;
+    }
     ShowPopup(videoWatched, "YOU GOT " + std::to_string(SavedData::FreeCoins) + " COINS.");
 }
 

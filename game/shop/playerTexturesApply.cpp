@@ -385,7 +385,11 @@ void Shop::Get1000COins() {
 }
 
 void Shop::VideoWatched() {
-    SavedData::AddCoins(SavedData::FreeCoins);
+    if (!SavedData::AddCoins(SavedData::FreeCoins)) {
+        ShowMessagePopup(*videoWatchedPopup, videoNotAvailble, videoWatchedText.Get(),
+                         SavedData::CoinsNotSaved);
+        return;
+    }
     ShowCoins();
     ShowMessagePopup(*videoWatchedPopup, videoWatched, videoWatchedText.Get(),
                      "You got " + std::to_string(SavedData::FreeCoins) + " coins.");

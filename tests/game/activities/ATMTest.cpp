@@ -2,6 +2,8 @@
 // video-paid withdrawals and the popup that ends the level; and the shop windows' closer.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/data/SavedData.h"
 #include "tests/game/level/LevelTestSupport.h"
+#include "tests/support/RefusingStore.h"
 
 using game::ATMMachine;
 using game::SavedData;
@@ -235,6 +238,36 @@ TEST_F(ATMTest, TheHundredCoinWithdrawalPaysBeforeItsPopupAndEndsTheLevelOnlyWit
     PopupButton().Click();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(SavedData::TotalCoins(), 100);
+}
+
+// Coins the store refused are not announced and do not end the level; the next video pays again.
+TEST_F(ATMTest, ACashOutTheStoreRefusedIsNotAnnouncedAndEndsNothing) {
+    auto owned = std::make_unique<hr::test::RefusingStore>();
+    hr::test::RefusingStore& store = *owned;
+    store.SetInt("TotalCoins", 50);
+    engine.SetStore(std::move(owned));
+    store.refusing = true;
+    atm->counters[0].counterCount = 1;
+    game::ATMMachine* machine = atm;
+    const std::function<void()> cashOuts[] = {[machine] { machine->VideoCoins(); },
+                                              [machine] { machine->VideoCoinsCounted1(); }};
+    for (const std::function<void()>& cashOut : cashOuts) {
+        sim.SetReady(hr::AdKind::Rewarded, true);
+        cashOut();
+        Steps(1);
+        EXPECT_EQ(PopupText(), SavedData::CoinsNotSaved);
+        PopupButton().Click();
+        EXPECT_EQ(completions, 0);
+    }
+    EXPECT_TRUE(atm->counters[0].counterObject->ActiveSelf());
+
+    store.refusing = false;
+    sim.SetReady(hr::AdKind::Rewarded, true);
+    atm->VideoCoinsCounted1();
+    Steps(1);
+    EXPECT_EQ(SavedData::TotalCoins(), 850);
+    PopupButton().Click();
+    EXPECT_EQ(completions, 1);
 }
 
 TEST_F(ATMTest, TheShopWindowsCloseWithoutTouchingTheCoins) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -97,9 +98,11 @@ TEST_F(GameManagerTest, CoinsTheStoreRefusedAreNotAnnouncedAsPaid) {
     store->SetInt("TotalCoins", 10);
     store->refusing = true;
     engine.SetStore(std::move(store));
-    for (void (game::GameManager::*paid)() :
-         {&game::GameManager::VideoWatched, &game::GameManager::DoubledCoins}) {
-        (gm->*paid)();
+    game::GameManager* manager = gm;
+    const std::function<void()> payments[] = {[manager] { manager->VideoWatched(); },
+                                              [manager] { manager->DoubledCoins(); }};
+    for (const std::function<void()>& paid : payments) {
+        paid();
         EXPECT_EQ(engine.Find("MessageCanvas/VideoPopup/Message")->GetComponent<hr::Text>()->text,
                   "Your coins could not be saved. Try again later.");
         EXPECT_EQ(Saved("TotalCoins"), 10);
