@@ -19,19 +19,19 @@ const TypeRegistration<RectTransform> kRectTransform("RectTransform", [](auto& t
 
 }  // namespace
 
-glm::vec2 RectTransform::PivotPoint(const UiRect& parent) const {
+glm::vec2 RectTransform::PivotPoint(const UiRect& parent, glm::vec2 min, glm::vec2 max) const {
     glm::vec2 size = parent.Size();
-    glm::vec2 lo = parent.min + size * anchorMin;
-    glm::vec2 hi = parent.min + size * anchorMax;
+    glm::vec2 lo = parent.min + size * min;
+    glm::vec2 hi = parent.min + size * max;
     return glm::mix(lo, hi, pivot) + anchoredPosition;
 }
 
-UiRect RectTransform::LayOut(const UiRect& parent) const {
-    glm::vec2 span = parent.Size() * (anchorMax - anchorMin);
+UiRect RectTransform::LayOut(const UiRect& parent, glm::vec2 min, glm::vec2 max) const {
+    glm::vec2 span = parent.Size() * (max - min);
     glm::vec2 size = span + sizeDelta;
-    glm::vec2 min = PivotPoint(parent) - size * pivot;
-    glm::vec2 max = min + size;
-    return {glm::min(min, max), glm::max(min, max)};
+    glm::vec2 low = PivotPoint(parent, min, max) - size * pivot;
+    glm::vec2 high = low + size;
+    return {glm::min(low, high), glm::max(low, high)};
 }
 
 }  // namespace hr

@@ -55,9 +55,15 @@ public:
 
     // The object's rectangle inside its parent's `parent` rectangle, before its Transform's offset and
     // scale; the corners come out ordered even for a negative size.
-    UiRect LayOut(const UiRect& parent) const;
+    UiRect LayOut(const UiRect& parent) const { return LayOut(parent, anchorMin, anchorMax); }
+    // The same with other anchors: a widget places its parts by its value this way (a slider's fill
+    // and handle) without writing over what the content set.
+    UiRect LayOut(const UiRect& parent, glm::vec2 min, glm::vec2 max) const;
     // The pivot's place in that rectangle.
-    glm::vec2 PivotPoint(const UiRect& parent) const;
+    glm::vec2 PivotPoint(const UiRect& parent) const { return PivotPoint(parent, anchorMin, anchorMax); }
+
+private:
+    glm::vec2 PivotPoint(const UiRect& parent, glm::vec2 min, glm::vec2 max) const;
 };
 
 }  // namespace hr

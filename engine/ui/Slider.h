@@ -4,8 +4,12 @@
 // wholeNumbers is set; that is what the slider shows. SetValue applies the same rule and raises
 // onValueChanged with the new value only when Value() changes; SetValueWithoutNotify is silent.
 // Changing the range fields afterwards re-applies the rule on the next read, without raising.
+// The optional `fillRect` and `handleRect` are the slider's own pictures: the layout stretches the fill
+// from the start of its parent to the value and stands the handle at the value, along the slider's
+// longer side. A slider without them is drawn with plain parts.
 #pragma once
 
+#include "engine/core/Handle.h"
 #include "engine/ui/Selectable.h"
 
 namespace hr {
@@ -17,6 +21,8 @@ public:
     bool wholeNumbers = false;
     float value = 0.0f;
     Signal<float> onValueChanged;
+    Ref<GameObject> fillRect;    // optional: the filled part of the track, below the slider
+    Ref<GameObject> handleRect;  // optional: the knob, below the slider
 
     float Value() const { return Constrain(value); }
     void SetValue(float newValue);

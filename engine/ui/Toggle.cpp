@@ -9,6 +9,7 @@ const TypeRegistration<Toggle> kToggle("Toggle", [](TypeBuilder<Toggle>& t) {
     t.Base<Selectable>();
     t.Field("isOn", &Toggle::isOn);
     t.Field("onValueChanged", &Toggle::onValueChanged);
+    t.Field("graphic", &Toggle::graphic);
     t.Operation("SetIsOn", &Toggle::SetIsOn);
     t.Operation("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
     t.Operation("Click", &Toggle::Click);

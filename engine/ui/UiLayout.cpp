@@ -10,7 +10,9 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace hr {
 namespace {
@@ -25,6 +27,9 @@ struct Frame {
     float alpha = 1.0f;
     bool blocksRaycasts = true;
     std::optional<UiRect> clip;
+    const Slider* slider = nullptr;  // the nearest slider on the object or above, whose parts it may hold
+    bool sliderVertical = false;     // that slider runs along its taller side
+    const Toggle* toggle = nullptr;  // the nearest toggle on the object or above
 
     UiRect Screen() const {
         glm::vec2 a = local.min * scale + offset, b = local.max * scale + offset;
@@ -84,12 +89,39 @@ void Scroll(const std::vector<Frame>& ancestors, const GameObject& child, Frame&
     }
 }
 
+// A slider's fill runs from the start of its parent to the value and its handle stands at the value,
+// along the slider's axis; anything else keeps its own anchors.
+UiRect PlaceChild(const Frame& parent, const GameObject& child, const RectTransform* rt) {
+    if (!rt) return parent.local;
+    const Slider* slider = parent.slider;
+    if (!slider || (slider->fillRect.Get() != &child && slider->handleRect.Get() != &child))
+        return rt->LayOut(parent.local);
+    const int axis = parent.sliderVertical ? 1 : 0;
+    const float t = slider->NormalizedValue();
+    glm::vec2 min = rt->anchorMin, max = rt->anchorMax;
+    if (slider->fillRect.Get() == &child) {
+        min[axis] = 0.0f;
+        max[axis] = t;
+    } else {
+        min[axis] = max[axis] = t;
+    }
+    return rt->LayOut(parent.local, min, max);
+}
+
 Frame ChildFrame(const std::vector<Frame>& ancestors, const GameObject& child) {
     const Frame& parent = ancestors.back();
     Frame frame;
     frame.object = &child;
     const RectTransform* rt = child.GetComponent<RectTransform>();
-    frame.local = rt ? rt->LayOut(parent.local) : parent.local;
+    frame.local = PlaceChild(parent, child, rt);
+    frame.slider = parent.slider;
+    frame.sliderVertical = parent.sliderVertical;
+    if (const Slider* slider = child.GetComponent<Slider>()) {
+        frame.slider = slider;
+        frame.sliderVertical = frame.local.Size().y > frame.local.Size().x;
+    }
+    frame.toggle = parent.toggle;
+    if (const Toggle* toggle = child.GetComponent<Toggle>()) frame.toggle = toggle;
     glm::vec2 pivot = frame.local.min + frame.local.Size() * (rt ? rt->pivot : glm::vec2(0.5f));
     glm::vec3 position = child.transform().LocalPosition(), scale = child.transform().LocalScale();
     glm::vec2 k{scale.x, scale.y};
@@ -98,6 +130,8 @@ Frame ChildFrame(const std::vector<Frame>& ancestors, const GameObject& child) {
     frame.alpha = parent.alpha;
     frame.blocksRaycasts = parent.blocksRaycasts;
     ApplyGroups(child, frame);
+    // A toggle's check mark shows only while it is on.
+    if (parent.toggle && parent.toggle->graphic.Get() == &child && !parent.toggle->IsOn()) frame.alpha = 0.0f;
     frame.clip = parent.clip;
     if (parent.object->GetComponent<ScrollRect>())
         frame.clip = parent.clip ? Intersect(*parent.clip, parent.Screen()) : parent.Screen();

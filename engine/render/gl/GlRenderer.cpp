@@ -605,7 +605,9 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
         // Widget parts that have no pictures of their own.
         glm::vec2 rs = e.rect.Size();
         float shade = widget && !widget->IsInteractable() ? 0.5f : 1.0f;
-        if (auto* toggle = dynamic_cast<const Toggle*>(widget)) {
+        auto* toggle = dynamic_cast<const Toggle*>(widget);
+        auto* slider = dynamic_cast<const Slider*>(widget);
+        if (toggle && !toggle->graphic.Get()) {
             float side = std::min(rs.y, rs.x) * 0.7f;
             glm::vec2 at{e.rect.min.x + rs.y * 0.15f, e.rect.Center().y - side * 0.5f};
             r.Quad({at, at + side}, {0.2f, 0.2f, 0.25f, e.alpha * shade}, r.white, e.clip);
@@ -613,7 +615,7 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
             if (toggle->IsOn())
                 r.Quad({at + side * 0.25f, at + side * 0.75f}, {0.2f, 0.6f, 0.3f, e.alpha * shade}, r.white,
                        e.clip);
-        } else if (auto* slider = dynamic_cast<const Slider*>(widget); slider && object.Children().empty()) {
+        } else if (slider && !slider->fillRect.Get() && !slider->handleRect.Get()) {
             float t = slider->NormalizedValue(), h = rs.y * 0.25f, y = e.rect.Center().y;
             r.Quad({{e.rect.min.x, y - h * 0.5f}, {e.rect.max.x, y + h * 0.5f}},
                    {0.25f, 0.25f, 0.3f, e.alpha * shade}, r.white, e.clip);
@@ -637,7 +639,7 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
             glm::vec4 color = text->color;
             color.a *= e.alpha;
             UiRect rect = e.rect;
-            if (dynamic_cast<const Toggle*>(widget)) rect.min.x += rs.y;  // beside the box
+            if (toggle && !toggle->graphic.Get()) rect.min.x += rs.y;  // beside the drawn box
             r.TextIn(*text, rect, float(text->fontSize) * std::abs(e.scale.y), color, e.clip);
         }
     }

@@ -5,7 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiLayout.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -140,6 +142,31 @@ TEST_F(UiLayoutTest, AScrollViewPlacesAndCutsItsContent) {
 
     list->SetVerticalNormalizedPosition(0.0f);
     ExpectRect(Rect("Hud/List/Rows"), {{760, 390}, {1160, 1290}});
+}
+
+// Widgets drawn through their own children: the slider's fill and handle follow its value along its
+// longer side, and the toggle's check mark (with what lies under it) shows only while it is on.
+TEST_F(UiLayoutTest, WidgetPartsFollowTheirWidgetsState) {
+    Load("Parts");
+    ExpectRect(Rect("Canvas/Volume/FillArea/Fill"), {{670, 210}, {815, 270}});
+    ExpectRect(Rect("Canvas/Volume/Handle"), {{790, 210}, {830, 270}});
+    ExpectRect(Rect("Canvas/Lift/Handle"), {{1530, 520}, {1590, 560}});  // a tall slider runs upwards
+    Get<Slider>("Canvas/Volume")->SetValue(1.0f);
+    ExpectRect(Rect("Canvas/Volume/FillArea/Fill"), {{670, 210}, {1250, 270}});
+    ExpectRect(Rect("Canvas/Volume/Handle"), {{1240, 210}, {1280, 270}});
+
+    auto alpha = [&](const char* path) {
+        for (const UiElement& e : UiLayout::LayOut(engine, kReference))
+            if (e.object->Path() == path) return e.alpha;
+        ADD_FAILURE() << path << " is not laid out";
+        return -1.0f;
+    };
+    EXPECT_EQ(alpha("Canvas/Music/Mark"), 0.0f);
+    EXPECT_EQ(alpha("Canvas/Music/Mark/Inner"), 0.0f);
+    EXPECT_EQ(alpha("Canvas/Music/Box"), 1.0f);
+    Get<Toggle>("Canvas/Music")->SetIsOn(true);
+    EXPECT_EQ(alpha("Canvas/Music/Mark"), 1.0f);
+    EXPECT_EQ(alpha("Canvas/Music/Mark/Inner"), 1.0f);
 }
 
 TEST_F(UiLayoutTest, BadLayoutValuesAreReportedWithTheirPlace) {
