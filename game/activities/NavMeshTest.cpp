@@ -59,6 +59,15 @@ void NavMeshTest::Stop() {
     SetEnabled(false);
 }
 
+void SwitchWalker(hr::GameObject& walker, bool on) {
+    if (auto* agent = walker.GetComponent<hr::NavMeshAgent>()) agent->SetEnabled(on);
+    if (auto* test = walker.GetComponent<NavMeshTest>()) {
+        test->SetEnabled(on);
+    } else {
+        hr::Log::Errorf("{}: has no NavMeshTest to walk with", walker.Path());
+    }
+}
+
 void NavMeshTest::DumpRuntime(nlohmann::json& out) const {
     out["distance"] = distance_;
 }

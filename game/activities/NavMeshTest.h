@@ -44,4 +44,8 @@ private:
     float distance_ = 0.0f;
 };
 
+// Switches `walker` on or off the way level scripts do: its navigation agent and its NavMeshTest
+// together. A walker without a NavMeshTest is reported.
+void SwitchWalker(hr::GameObject& walker, bool on);
+
 }  // namespace game

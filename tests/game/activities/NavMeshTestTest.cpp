@@ -19,9 +19,7 @@ class NavMeshTestTest : public leveltest::LevelSceneTest {
 protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
-        hr::GameObject* floor = engine.CreateObject("Floor");
-        floor->transform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<hr::BoxCollider>()->size = {30, 1, 30};
+        Floor(30);
     }
     NavMeshTest* Walker(glm::vec3 at, glm::vec3 target, const std::string& tag = "OtherPlayers") {
         hr::GameObject* o = engine.CreateObject("Pupil");

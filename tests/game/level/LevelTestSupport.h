@@ -95,6 +95,13 @@ protected:
     }
     static bool Active(const hr::Ref<hr::GameObject>& o) { return o->ActiveInHierarchy(); }
 
+    // Solid ground `size` metres across (and 1 m deep) with its top at y = 0, for agents and balls.
+    hr::GameObject* Floor(float size) {
+        hr::GameObject* o = engine.CreateObject("Floor");
+        o->transform().SetPosition({0, -0.5f, 0});
+        o->AddComponent<hr::BoxCollider>()->size = {size, 1, size};
+        return o;
+    }
     // A trigger volume of 2 m a side.
     hr::GameObject* Zone(const std::string& name, glm::vec3 at = {0, 0, 0}) {
         hr::GameObject* o = engine.CreateObject(name);
