@@ -16,6 +16,7 @@ const TypeRegistration<MinimapDisplay> kMinimapDisplay("MinimapDisplay", [](auto
     t.Field("target", &MinimapDisplay::target);
     t.Field("zoom", &MinimapDisplay::zoom);
     t.Field("rotateWithTarget", &MinimapDisplay::rotateWithTarget);
+    t.Field("range", &MinimapDisplay::range);
     t.Operation("SetTarget", &MinimapDisplay::SetTarget);
 });
 

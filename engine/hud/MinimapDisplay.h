@@ -1,6 +1,7 @@
 // MinimapDisplay: the map in the corner of the screen. It is centred on the object it follows
 // (`target`: the player character, the car while driving) and, with `rotateWithTarget`, turned so that
-// the target's heading points up. Map points are metres from the centre times `zoom`: x right, y up.
+// the target's heading points up. Map points are metres from the centre times `zoom`: x right, y up;
+// the map's rectangle shows `range` of them from its centre to its edge.
 #pragma once
 
 #include <vector>
@@ -21,6 +22,7 @@ public:
     Ref<GameObject> target;        // the object followed; without one the map stays at the world origin
     float zoom = 1.0f;             // map units per metre
     bool rotateWithTarget = true;  // turn the map with the target's heading
+    float range = 25.0f;           // map units from the centre to the edge of the map's rectangle
 
     void SetTarget(GameObject* object) { target = object; }
     // The world point at the map's centre.

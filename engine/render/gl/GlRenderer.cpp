@@ -20,9 +20,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/hud/IndicatorSystem.h"
+#include "engine/hud/IndicatorTarget.h"
+#include "engine/hud/MinimapDisplay.h"
+#include "engine/hud/MinimapMarker.h"
 #include "engine/render/view/UiPicture.h"
 #include "engine/render/view/WorldPicture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -46,21 +51,31 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 out vec3 vNormal;
+out vec3 vWorld;
 void main() {
     vNormal = uNormalMat * aNormal;
-    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
 })";
 const char* kWorldFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLight;
 uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform vec3 uSky;
 out vec4 oColor;
 void main() {
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    oColor = vec4(uColor.rgb * (uAmbient + uLight * diffuse), uColor.a);
+    // Wrapped lighting: faces turned from the light still differ by how far they are turned.
+    float diffuse = dot(n, -uLightDir) * 0.5 + 0.5;
+    vec3 lit = uColor.rgb * (uAmbient + uLight * diffuse);
+    // Far things fade a little towards the sky: the eye reads depth between walls of one colour.
+    float haze = clamp((distance(vWorld, uCamera) - 12.0) / 90.0, 0.0, 0.4);
+    oColor = vec4(mix(lit, uSky, haze), uColor.a);
 })";
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -266,12 +281,43 @@ std::vector<int> CodePoints(std::string_view text) {
     return out;
 }
 
+constexpr glm::vec4 kMarkerInk{1.0f, 0.82f, 0.1f, 1.0f};  // indicator arrows and map markers
+constexpr glm::vec4 kMarkerEdge{0.1f, 0.08f, 0.02f, 0.85f};
+
+template <class T>
+const T* LiveOn(const GameObject& object) {
+    for (const T* c : object.GetComponents<T>())
+        if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+// A joystick and its knob are round on a phone.
+bool IsRound(const GameObject& object) {
+    if (LiveOn<Joystick>(object)) return true;
+    const GameObject* parent = object.Parent();
+    const Joystick* stick = parent ? LiveOn<Joystick>(*parent) : nullptr;
+    return stick && stick->handle.Get() == &object;
+}
+
+UiRect Bounds(const FillFan& fan) {
+    UiRect r{fan.centre, fan.centre};
+    for (glm::vec2 p : fan.points)
+        r = {glm::min(r.min, p), glm::max(r.max, p)};
+    return r;
+}
+
+std::optional<UiRect> Within(const std::optional<UiRect>& clip, const UiRect& rect) {
+    if (!clip) return rect;
+    glm::vec2 min = glm::max(clip->min, rect.min);
+    return UiRect{min, glm::max(min, glm::min(clip->max, rect.max))};
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
     GLuint worldProgram = 0, uiProgram = 0;
     GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uLightDir = -1, uLight = -1,
-          uAmbient = -1;
+          uAmbient = -1, uCamera = -1, uSky = -1;
     GLint uScreen = -1, uTexture = -1;
     std::array<Mesh, 4> meshes;  // by ShapeKind
     GLuint uiVao = 0, uiVbo = 0;
@@ -452,6 +498,60 @@ struct GlRenderer::Impl {
         }
     }
 
+    // A shape in plain colour, with a dark rim `edge` pixels wide when it is above 0.
+    void Solid(const FillFan& fan, glm::vec4 color, const std::optional<UiRect>& clip, float edge = 0.0f) {
+        if (edge > 0.0f) {
+            FillFan rim = fan;
+            for (glm::vec2& p : rim.points) {
+                glm::vec2 d = p - fan.centre;
+                float length = glm::length(d);
+                if (length > 1e-4f) p += d / length * edge * 1.8f;
+            }
+            Fan(rim, Bounds(rim), {glm::vec3(kMarkerEdge), kMarkerEdge.a * color.a}, white, clip);
+        }
+        Fan(fan, Bounds(fan), color, white, clip);
+    }
+
+    // Where the player is sent: an arrow on the screen's edge towards each indicator target out of
+    // view, and a bobbing arrow pointing down at each one in view.
+    void Indicators(const Engine& engine, glm::vec2 size) {
+        const float unit = std::max(size.y, 1.0f) * 0.045f;
+        const float bob = std::abs(std::sin(engine.time.realtime * 3.0f)) * unit * 0.5f;
+        for (const IndicatorArrow& arrow : IndicatorSystem::Arrows(engine, unit * 1.5f)) {
+            if (arrow.onScreen) {
+                glm::vec2 tip = arrow.position + glm::vec2(0.0f, unit * 0.3f + bob);
+                Solid(ArrowShape(tip, -90.0f, unit * 1.2f), kMarkerInk, std::nullopt, 2.0f);
+            } else {
+                Solid(ArrowShape(arrow.position, arrow.angle, unit * 1.4f), kMarkerInk, std::nullopt, 2.0f);
+            }
+        }
+    }
+
+    // The map's markers as dots round the followed object's arrow; markers farther than the map
+    // shows wait on its edge, so the player still sees which way they lie.
+    void Minimap(const MinimapDisplay& map, const UiRect& rect, float alpha,
+                 const std::optional<UiRect>& clip) {
+        const glm::vec2 half = rect.Size() * 0.5f;
+        if (half.x <= 1.0f || half.y <= 1.0f || alpha <= 0.0f) return;
+        const std::optional<UiRect> inside = Within(clip, rect);
+        const float range = std::isfinite(map.range) && map.range > 0.0f ? map.range : 25.0f;
+        const float dot = std::clamp(std::min(half.x, half.y) * 0.07f, 3.0f, 14.0f);
+        for (const MinimapMarker* marker : map.Markers()) {
+            glm::vec2 at = rect.Center() + map.ToMap(marker->transform().Position()) * half / range;
+            at = glm::clamp(at, rect.min + dot, rect.max - dot);
+            glm::vec4 ink = marker->icon ? ColorFromName(marker->icon->name) : kMarkerInk;
+            Solid(EllipseShape({at - dot, at + dot}, 16), {glm::vec3(ink), alpha}, inside, 1.5f);
+        }
+        float heading = 90.0f;  // a map turned with its target shows the heading up
+        if (const GameObject* followed = map.target.Get(); followed && !map.rotateWithTarget) {
+            glm::vec3 f = followed->transform().Forward();
+            heading = glm::degrees(std::atan2(f.z, f.x));
+        }
+        glm::vec2 along{std::cos(glm::radians(heading)), std::sin(glm::radians(heading))};
+        Solid(ArrowShape(rect.Center() + along * dot * 1.4f, heading, dot * 2.8f), {1, 1, 1, alpha}, inside,
+              1.5f);
+    }
+
     void TextIn(const Text& text, const UiRect& rect, float pixels, glm::vec4 color,
                 const std::optional<UiRect>& clip) {
         if (!hasFont || text.text.empty() || pixels <= 0.5f || color.a <= 0.0f) return;
@@ -488,6 +588,8 @@ bool GlRenderer::Init(std::string& error) {
     impl->uLightDir = glGetUniformLocation(w, "uLightDir");
     impl->uLight = glGetUniformLocation(w, "uLight");
     impl->uAmbient = glGetUniformLocation(w, "uAmbient");
+    impl->uCamera = glGetUniformLocation(w, "uCamera");
+    impl->uSky = glGetUniformLocation(w, "uSky");
     impl->uScreen = glGetUniformLocation(u, "uScreen");
     impl->uTexture = glGetUniformLocation(u, "uTexture");
     impl->meshes[int(ShapeKind::Box)] = BoxMesh();
@@ -544,6 +646,8 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
         glUniform3fv(r.uLightDir, 1, glm::value_ptr(picture.lightDirection));
         glUniform3fv(r.uLight, 1, glm::value_ptr(picture.lightColor));
         glUniform3fv(r.uAmbient, 1, glm::value_ptr(picture.ambientColor));
+        glUniform3fv(r.uCamera, 1, glm::value_ptr(picture.cameraPosition));
+        glUniform3fv(r.uSky, 1, glm::value_ptr(glm::vec3(picture.background)));
         bool blending = false;
         for (const WorldShape& shape : picture.shapes) {
             float det = glm::determinant(glm::mat3(shape.model));
@@ -578,6 +682,7 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
     glBindVertexArray(r.uiVao);
     r.batchTexture = r.white;
     r.batchClip.reset();
+    if (picture.hasCamera) r.Indicators(engine, size);
     for (const UiElement& e : UiLayout::LayOut(engine, size)) {
         const GameObject& object = *e.object;
         const Selectable* widget = nullptr;
@@ -598,10 +703,16 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
                                              : glm::vec2(fit.x, fit.x / aspect);
                 rect = {rect.Center() - fit * 0.5f, rect.Center() + fit * 0.5f};
             }
+            if (IsRound(object)) {
+                r.Fan(EllipseShape(rect), rect, color, texture, e.clip);
+                continue;
+            }
             r.Fan(FillShape(rect, image->fillMethod, image->FillAmount()), rect, color, texture, e.clip);
             if (image->sprite && image->FillAmount() >= 1.0f)
                 r.NameOn(image->sprite->name, rect, color, e.clip);
         }
+        if (const MinimapDisplay* map = LiveOn<MinimapDisplay>(object))
+            r.Minimap(*map, e.rect, e.alpha, e.clip);
         // Widget parts that have no pictures of their own.
         glm::vec2 rs = e.rect.Size();
         float shade = widget && !widget->IsInteractable() ? 0.5f : 1.0f;

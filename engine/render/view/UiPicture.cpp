@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/ui/UnitFloat.h"
 
 namespace hr {
@@ -63,6 +65,24 @@ FillFan FillShape(const UiRect& rect, FillMethod method, float amount) {
             return {rect.min, {{right, rect.min.y}, {right, rect.max.y}, {rect.min.x, rect.max.y}}};
         }
     }
+}
+
+FillFan EllipseShape(const UiRect& rect, int segments) {
+    segments = std::max(segments, 3);
+    FillFan fan{rect.Center(), {}};
+    const glm::vec2 radius = rect.Size() * 0.5f;
+    for (int i = 0; i <= segments; ++i) {
+        float a = glm::two_pi<float>() * float(i) / float(segments);
+        fan.points.push_back(fan.centre + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    return fan;
+}
+
+FillFan ArrowShape(glm::vec2 tip, float degrees, float size) {
+    glm::vec2 along{std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees))};
+    glm::vec2 across{-along.y, along.x};
+    glm::vec2 back = tip - along * size;
+    return {tip, {back + across * size * 0.6f, back - across * size * 0.6f}};
 }
 
 std::vector<std::string> WrapText(std::string_view text, float width,

@@ -25,6 +25,11 @@ struct FillFan {
 // corner, radial 180 from the left round the bottom edge's middle, radial 360 clockwise from the
 // top round the centre. Nothing (no points) at 0.
 FillFan FillShape(const UiRect& rect, FillMethod method, float amount);
+// The ellipse inscribed in `rect` (a round stick or knob), as a closed fan of `segments` sides.
+FillFan EllipseShape(const UiRect& rect, int segments = 40);
+// A triangle `size` pixels long whose tip is at `tip`, pointing `degrees` counter-clockwise from
+// screen right (an arrow head).
+FillFan ArrowShape(glm::vec2 tip, float degrees, float size);
 
 // `text` in lines no wider than `width` (by `measure`), broken at spaces where it can be and at
 // explicit line breaks; a word wider than the line stands alone on its line.

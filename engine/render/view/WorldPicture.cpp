@@ -264,9 +264,10 @@ glm::vec3 WorldPicture::Project(glm::vec3 world, glm::vec2 size) const {
 
 WorldPicture PictureWorld(const Engine& engine, float aspect) {
     WorldPicture picture;
-    picture.lightDirection = glm::normalize(glm::vec3(0.35f, -1.0f, 0.25f));
-    picture.lightColor = glm::vec3(0.75f);
-    picture.ambientColor = glm::vec3(0.42f);
+    // Low enough that walls facing different ways are told apart, high enough to light the floors.
+    picture.lightDirection = glm::normalize(glm::vec3(0.5f, -0.8f, 0.35f));
+    picture.lightColor = glm::vec3(0.65f);
+    picture.ambientColor = glm::vec3(0.4f);
     picture.background = {0.56f, 0.76f, 0.93f, 1.0f};
     if (const Camera* camera = Camera::Rendering(engine)) {
         const Transform& xf = camera->transform();

@@ -37,6 +37,28 @@ TEST(UiPicture, AFillShowsItsShareOfTheImage) {
     }
 }
 
+TEST(UiPicture, RoundPartsAndArrowsLieWhereTheySay) {
+    // The ellipse fills its rectangle as an ellipse does (pi a b) and stays inside it.
+    const UiRect rect{{0, 0}, {200, 100}};
+    FillFan disc = EllipseShape(rect, 64);
+    EXPECT_NEAR(FanArea(disc), 3.14159f * 100 * 50, 60.0f);
+    for (glm::vec2 p : disc.points)
+        EXPECT_TRUE(UiRect({{-1e-3f, -1e-3f}, {200.001f, 100.001f}}).Contains(p));
+    // An arrow's tip is where it points from; its back lies the other way, `size` behind.
+    struct Case {
+        float degrees;
+        glm::vec2 back;  // the middle of the arrow's back edge, from the tip
+    } cases[] = {{0, {-10, 0}}, {90, {0, -10}}, {-90, {0, 10}}, {180, {10, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        FillFan arrow = ArrowShape({50, 50}, c.degrees, 10);
+        ASSERT_EQ(arrow.points.size(), 2u);
+        glm::vec2 back = (arrow.points[0] + arrow.points[1]) * 0.5f - arrow.centre;
+        EXPECT_NEAR(back.x, c.back.x, 1e-4f);
+        EXPECT_NEAR(back.y, c.back.y, 1e-4f);
+    }
+}
+
 TEST(UiPicture, TextBreaksAtSpacesAndLineBreaks) {
     auto measure = [](std::string_view s) { return float(s.size()); };  // one unit a character
     EXPECT_EQ(WrapText("the quick brown fox", 10, measure),
