@@ -17,6 +17,7 @@
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/platform/Clock.h"
 #include "engine/serial/Content.h"
+#include "engine/serial/ContentUsage.h"
 #include "engine/serial/Dump.h"
 #include "engine/store/StorePath.h"
 
@@ -103,7 +104,7 @@ int Run(const RunArgs& args) {
 
 // --- validate ----------------------------------------------------------------------------------
 
-int Validate(const std::string& dir) {
+int Validate(const std::string& dir, bool listUnused) {
     fs::path content = dir.empty() ? hr::DefaultContentDir() : fs::path(dir);
     hr::Engine engine;
     std::vector<hr::LoadIssue> issues;
@@ -127,6 +128,15 @@ int Validate(const std::string& dir) {
     }
     std::cout << fmt::format("content OK: {} scenes, {} prefabs\n", installed.SceneNames().size(),
                              installed.PrefabNames().size());
+    if (listUnused) {
+        std::vector<hr::LoadIssue> ignored;  // the scenes built cleanly above
+        std::vector<std::string> unused =
+            hr::UnusedComponentTypes(hr::ComponentTypesUsed(installed, engine, ignored), "game");
+        std::cout << fmt::format("{} game component type{} that no scene or prefab uses{}\n", unused.size(),
+                                 unused.size() == 1 ? "" : "s", unused.empty() ? "" : ":");
+        for (const std::string& name : unused)
+            std::cout << "  " << name << "\n";
+    }
     return 0;
 }
 
@@ -165,10 +175,13 @@ int main(int argc, char** argv) {
     runCmd->add_option("--dump", run.dump, "Write the final state as JSON to this file");
 
     std::string validateDir;
+    bool listUnused = false;
     auto* validateCmd =
         app.add_subcommand("validate", "Check every scene, prefab and resource of the content.");
     validateCmd->add_option("--content", validateDir,
                             "Content folder (default: $HOMEROOM_CONTENT, else the repository's)");
+    validateCmd->add_flag("--unused", listUnused,
+                          "Also list the game's registered component types that no scene or prefab uses");
 
     hr::PrefsCommand prefs(app);
 
@@ -178,7 +191,7 @@ int main(int argc, char** argv) {
         return app.exit(e);
     }
     if (runCmd->parsed()) return Run(run);
-    if (validateCmd->parsed()) return Validate(validateDir);
+    if (validateCmd->parsed()) return Validate(validateDir, listUnused);
     if (prefs.Parsed()) return prefs.Run();
     return kUsage;
 }

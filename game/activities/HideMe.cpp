@@ -1,0 +1,17 @@
+#include "game/activities/HideMe.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/serial/Registry.h"
+
+namespace game {
+namespace {
+
+const hr::TypeRegistration<HideMe> kHideMe("HideMe", [](hr::TypeBuilder<HideMe>&) {});
+
+}  // namespace
+
+void HideMe::OnTriggerEnter(hr::Collider& other) {
+    if (other.gameObject().CompareTag("OtherPlayers")) other.gameObject().SetActive(false);
+}
+
+}  // namespace game

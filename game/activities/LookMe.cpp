@@ -1,0 +1,24 @@
+#include "game/activities/LookMe.h"
+
+#include "engine/core/Engine.h"
+#include "engine/serial/Registry.h"
+
+namespace game {
+namespace {
+
+constexpr float kCircleSpeed = 1.0f;  // m/s sideways
+
+const hr::TypeRegistration<LookMe> kLookMe("LookMe", [](hr::TypeBuilder<LookMe>& t) {
+    t.Field("Target", &LookMe::Target);
+});
+
+}  // namespace
+
+void LookMe::Update() {
+    hr::GameObject* target = Target.Get();
+    if (!target) return;
+    transform().LookAt(target->transform().Position());
+    transform().Translate({kCircleSpeed * engine().time.deltaTime, 0.0f, 0.0f});
+}
+
+}  // namespace game

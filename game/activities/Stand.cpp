@@ -1,0 +1,34 @@
+#include "game/activities/Stand.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/serial/Registry.h"
+#include "game/player/PlayerMove.h"
+
+namespace game {
+namespace {
+
+const hr::TypeRegistration<Stand> kStand("Stand", [](hr::TypeBuilder<Stand>& t) {
+    t.Field("Player", &Stand::Player);
+    t.Field("delay", &Stand::delay);
+});
+
+}  // namespace
+
+void Stand::Start() {
+    StartCoroutine(StandUp(), "Stand");
+}
+
+hr::Task Stand::StandUp() {
+    co_await hr::WaitSeconds(delay);
+    Player->Play("Stand");
+    co_await hr::WaitSeconds(1.0);
+    if (auto* move = Player->gameObject().GetComponent<PlayerMove>())
+        move->SetEnabled(true);
+    else
+        hr::Log::Errorf("{}: '{}' has no PlayerMove to give back", gameObject().Path(),
+                        Player->gameObject().Path());
+    engine().Destroy(&gameObject());
+}
+
+}  // namespace game
