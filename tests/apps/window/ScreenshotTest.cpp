@@ -1,5 +1,5 @@
-// Screenshots of the desktop window, taken under a virtual display and checked for what a person
-// would see. Skipped where the window is not built or no display can be started.
+// Screenshots of the desktop window playing the shipped game, taken under a virtual display and checked
+// for what a person would see. Skipped where the window is not built or no display can be started.
 #include <gtest/gtest.h>
 
 #ifdef HOMEROOM_WINDOW_BINARY
@@ -14,15 +14,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "apps/runner/ScriptRunner.h"
 #include "engine/core/Engine.h"
-#include "engine/render/CameraScreen.h"
-#include "engine/serial/Content.h"
+#include "engine/render/view/WorldPicture.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiLayout.h"
+#include "game/data/GameData.h"
 
 extern char** environ;
 
@@ -31,7 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixture = fs::path(HOMEROOM_SOURCE_DIR) / "tests/apps/window/fixtures/screens";
+const fs::path kContent = fs::path(HOMEROOM_SOURCE_DIR) / "content";
+constexpr const char* kDate = "2027-01-01";
 constexpr int kWidth = 1280, kHeight = 720;
 
 // A private X display: Xvfb started on a free display number, stopped at the end.
@@ -102,15 +107,20 @@ protected:
     void SetUp() override {
         if (!display_.Start()) GTEST_SKIP() << "no virtual display (Xvfb) can be started here";
     }
-    // The window's screen after a few frames of `scene`; false when the window failed.
-    bool Shoot(const std::string& scene, Picture& out) {
-        fs::path file =
-            fs::temp_directory_path() / ("homeroom-shot-" + std::to_string(getpid()) + "-" + scene + ".png");
+    // Plays `steps` in the window on the shipped content from a fresh store, then writes the screen;
+    // false when the window failed. The same steps, run headless, give the state the picture shows.
+    bool Shoot(const std::string& name, const std::string& steps, Picture& out) {
+        const std::string stem =
+            (fs::temp_directory_path() / ("homeroom-shot-" + std::to_string(getpid()) + "-" + name)).string();
+        const std::string script = stem + ".script", file = stem + ".png";
+        { std::ofstream(script) << steps << "screenshot " << file << "\n"; }
         std::string command = "DISPLAY=" + display_.Name() + " LIBGL_ALWAYS_SOFTWARE=1 '" +
-                              std::string(HOMEROOM_WINDOW_BINARY) + "' --content '" + kFixture.string() +
-                              "' --fresh --scene " + scene + " --frames 3 --dt 0.02 --screenshot '" +
-                              file.string() + "' > /dev/null";
-        if (std::system(command.c_str()) != 0) return false;
+                              std::string(HOMEROOM_WINDOW_BINARY) + "' --content '" + kContent.string() +
+                              "' --fresh --date " + kDate + " --script '" + script +
+                              "' --frames 1 > /dev/null";
+        int status = std::system(command.c_str());
+        fs::remove(script);
+        if (status != 0) return false;
         int channels = 0;
         unsigned char* data = stbi_load(file.c_str(), &out.width, &out.height, &channels, 3);
         fs::remove(file);
@@ -120,55 +130,77 @@ protected:
         stbi_image_free(data);
         return true;
     }
+    // The same steps headless, up to the moment of the screenshot.
+    void Replay(const std::string& steps) {
+        std::string error;
+        Script script;
+        ASSERT_TRUE(Script::Parse(steps, "steps", kContent, script, error)) << error;
+        game::GameData::ResetCache();
+        RunOptions options;
+        options.content = kContent;
+        options.scene = script.scene;
+        options.dt = script.dt.value_or(options.dt);
+        options.store = std::make_unique<MemoryStore>();
+        options.date = LocalDate::Parse(kDate);
+        ASSERT_TRUE(runner_.Start(std::move(options), error)) << error;
+        ASSERT_TRUE(runner_.Run(script)) << runner_.Error();
+    }
 
     VirtualDisplay display_;
+    Engine engine_;
+    ScriptRunner runner_{engine_};
 };
 
-bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance = 10) {
+bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance = 14) {
     glm::ivec3 d = glm::abs(a - b);
     return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
 }
 
-TEST_F(ScreenshotTest, TheMenuPopupsButtonIsWhereItsRectSays) {
+TEST_F(ScreenshotTest, TheMainMenusPopupButtonIsWhereItsRectSays) {
+    const std::string steps = "# scene: MainMenu\n# dt: 0.05\nwait 4\n";
     Picture shot;
-    ASSERT_TRUE(Shoot("Menu", shot));
+    ASSERT_TRUE(Shoot("menu", steps, shot));
     ASSERT_EQ(shot.width, kWidth);
     ASSERT_EQ(shot.height, kHeight);
     EXPECT_GT(shot.Colours(), 20u) << "not one colour";
 
-    // Where the layout puts the button on this screen (bottom-left origin; the file's rows run down).
-    Engine engine;
-    std::vector<LoadIssue> issues;
-    auto content = Content::Open(kFixture, issues);
-    ASSERT_TRUE(content);
-    Content::Install(engine, std::move(content), issues);
-    std::string error;
-    ASSERT_TRUE(engine.LoadSceneNow("Menu", error)) << error;
-    auto rect = UiLayout::ScreenRect(*engine.Find("Canvas/Popup/Window/OkButton"), {kWidth, kHeight});
+    Replay(steps);
+    GameObject* close = engine_.Find("UnlockCanvas/UnlockEverything/CloseButton");
+    ASSERT_TRUE(close && close->ActiveInHierarchy()) << "the unlock offer is up on a first start";
+    auto rect = UiLayout::ScreenRect(*close, {kWidth, kHeight});
     ASSERT_TRUE(rect);
-    const glm::ivec3 green{26, 179, 51};
+    // The button's face: the placeholder of its sprite, lighter than the sprite's own colour and
+    // darkening slightly towards the bottom; sampled at mid-height, clear of its label and name.
+    const Image* face = close->GetComponent<Image>();
+    ASSERT_TRUE(face && face->sprite);
+    const glm::vec3 base = glm::mix(glm::vec3(ColorFromName(face->sprite->name)), glm::vec3(1.0f), 0.45f);
+    const glm::ivec3 expected(base * 0.93f * glm::vec3(face->color) * 255.0f + 0.5f);
     auto at = [&](float x, float y) { return shot.At(int(x), kHeight - 1 - int(y)); };
-    // Inside, near each corner (clear of the centred label), and just outside each edge.
-    EXPECT_TRUE(Near(at(rect->min.x + 6, rect->min.y + 6), green));
-    EXPECT_TRUE(Near(at(rect->max.x - 6, rect->max.y - 6), green));
-    EXPECT_FALSE(Near(at(rect->min.x - 6, rect->Center().y), green));
-    EXPECT_FALSE(Near(at(rect->max.x + 6, rect->Center().y), green));
-    EXPECT_FALSE(Near(at(rect->Center().x, rect->min.y - 6), green));
-    EXPECT_FALSE(Near(at(rect->Center().x, rect->max.y + 6), green));
+    const float mid = rect->Center().y, inset = rect->Size().x * 0.06f;
+    EXPECT_TRUE(Near(at(rect->min.x + inset, mid), expected));
+    EXPECT_TRUE(Near(at(rect->max.x - inset, mid), expected));
+    EXPECT_FALSE(Near(at(rect->min.x - 6, mid), expected));
+    EXPECT_FALSE(Near(at(rect->max.x + 6, mid), expected));
+    EXPECT_FALSE(Near(at(rect->Center().x, rect->min.y - 6), expected));
+    EXPECT_FALSE(Near(at(rect->Center().x, rect->max.y + 6), expected));
 }
 
-TEST_F(ScreenshotTest, TheLevelShowsThePlayerInTheMiddleOfTheView) {
+TEST_F(ScreenshotTest, ALevelShowsTheTeacherInTheMiddleOfTheView) {
     Picture shot;
-    ASSERT_TRUE(Shoot("Level", shot));
+    ASSERT_TRUE(Shoot("level",
+                      "# scene: MainScene\n# dt: 0.05\nwait 4.5\nclick PopupCanvas/Instruction/OkButton\n"
+                      "wait 1\n",
+                      shot));
     EXPECT_GT(shot.Colours(), 20u) << "not one colour";
-    // The teacher's red body.
+    // The teacher's pink dress ("Home": red well above green, blue just above green), in any light.
     long count = 0, sumX = 0;
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
             glm::ivec3 c = shot.At(x, y);
-            if (c.r > 120 && c.g < 60 && c.b < 60) ++count, sumX += x;
+            if (c.r > 70 && c.r * 2 > c.g * 3 && c.r < c.g * 2.2 && c.b * 20 > c.g * 21 && c.r * 4 > c.b * 5)
+                ++count, sumX += x;
         }
-    ASSERT_GT(count, 500) << "the player is not in view";
+    ASSERT_GT(count, 2000) << "the teacher is not in view";
     long middle = sumX / count;
     EXPECT_GT(middle, kWidth / 3);
     EXPECT_LT(middle, 2 * kWidth / 3);
