@@ -107,7 +107,7 @@ public:
     long entries = 0;  // into this volume
 
     void OnTriggerEnter(hr::Collider& other) override {
-        const hr::GameObject& o = other.gameObject();
+        const hr::GameObject& o = other.GetGameObject();
         const bool player = o.CompareTag("Player");
         if (!player && !o.CompareTag("AI_Bot")) return;
         ++entries;
@@ -125,7 +125,7 @@ public:
 
     void Start() override { agent_ = GetComponent<hr::NavMeshAgent>(); }
     void Update() override {
-        if (agent_->pathPending() || agent_->remainingDistance() >= agent_->stoppingDistance + kWaypointSlack)
+        if (agent_->PathPending() || agent_->RemainingDistance() >= agent_->stoppingDistance + kWaypointSlack)
             return;
         agent_->SetDestination(waypoints[next]);
         next = (next + 1) % 4;
@@ -147,7 +147,7 @@ public:
         flip_ = !flip_;
         animator_->SetBool("walk", flip_);
         animator_->SetBool("back", !flip_);
-        animator_->SetFloat("walkBlend", glm::length(agent_->velocity()) / agent_->speed);
+        animator_->SetFloat("walkBlend", glm::length(agent_->Velocity()) / agent_->speed);
     }
 
 private:
@@ -162,8 +162,8 @@ class AiGravity : public hr::Component {
 public:
     void Start() override { controller_ = GetComponent<hr::CharacterController>(); }
     void Update() override {
-        float dt = engine().time.deltaTime;
-        fall_ = controller_->isGrounded() ? 0.0f : fall_ + kGravity * dt;
+        float dt = GetEngine().time.deltaTime;
+        fall_ = controller_->IsGrounded() ? 0.0f : fall_ + kGravity * dt;
         controller_->Move(glm::vec3(0.0f, -(fall_ + kGroundPush) * dt, 0.0f));
     }
 
@@ -278,7 +278,7 @@ std::array<glm::vec3, 4> LoopCorners(glm::vec3 c) {
 hr::GameObject* AddBox(hr::Engine& engine, std::string name, hr::GameObject* parent, glm::vec3 position,
                        glm::vec3 size, bool trigger) {
     hr::GameObject* o = engine.CreateObject(std::move(name), parent);
-    o->transform().SetLocalPosition(position);
+    o->GetTransform().SetLocalPosition(position);
     auto* box = o->AddComponent<hr::BoxCollider>();
     box->size = size;
     box->isTrigger = trigger;
@@ -340,7 +340,7 @@ Scene BuildScene(hr::Engine& engine, const Params& p) {
         int start = ((i / loopCount) * 2) % 4;
         hr::GameObject* ai = engine.CreateObject(fmt::format("AI{}", i), level);
         ai->SetTag("AI_Bot");
-        ai->transform().SetLocalPosition(corners[start]);
+        ai->GetTransform().SetLocalPosition(corners[start]);
         if (p.aiController) {
             auto* cc = ai->AddComponent<hr::CharacterController>();
             cc->center = {0.0f, 1.0f, 0.0f};
@@ -364,7 +364,7 @@ Scene BuildScene(hr::Engine& engine, const Params& p) {
     // The player, on the game's own movement components.
     hr::GameObject* player = engine.CreateObject("Player", level);
     player->SetTag("Player");
-    player->transform().SetLocalPosition(OnPlayerLoop(0.0f) + glm::vec3(0.0f, 0.05f, 0.0f));
+    player->GetTransform().SetLocalPosition(OnPlayerLoop(0.0f) + glm::vec3(0.0f, 0.05f, 0.0f));
     auto* cc = player->AddComponent<hr::CharacterController>();
     cc->center = {0.0f, 1.0f, 0.0f};
     player->AddComponent<hr::Animator>()->defaultState = "Idle";
@@ -468,14 +468,14 @@ int RunLevel(Params& p) {
     const double loadMs = Ms(Clock::now() - loadStart);
     for (int i = 0; i < 1200 && engine.time.timeScale != 0.0f; ++i)
         engine.Step(1.0f / 60.0f);  // to the instruction, frozen until OK
-    game::GameManager* gm = game::GameManager::Instance.Get();
+    game::GameManager* gm = game::GameManager::Instance().Get();
     if (!gm || engine.time.timeScale != 0.0f) {
         std::fprintf(stderr, "frame_bench: level %s did not reach its instruction\n", p.level.c_str());
         return 1;
     }
     gm->StartOk();
     for (game::DoorTrigger* door : engine.FindObjectsOfType<game::DoorTrigger>())
-        door->gameObject().AddComponent<TriggerCounter>();
+        door->GetGameObject().AddComponent<TriggerCounter>();
 
     input.SetAxis("Vertical", 1.0f);
     const std::vector<double> frames = TimeFrames(engine, p.N, [&](int f) {
@@ -529,7 +529,7 @@ int main(int argc, char** argv) {
     const std::vector<double> sorted = PrintLine(frames, loadMs);
 
     if (p.verbose) {
-        const glm::vec3 at = scene.player->transform().Position();
+        const glm::vec3 at = scene.player->GetTransform().Position();
         const std::size_t warnings = LoggedProblems();
         std::fprintf(stderr,
                      "engine_ms=%.3f objects_ms=%.3f navmesh_ms=%.3f player_entries=%ld objects=%zu "

@@ -67,7 +67,7 @@ void BM_ActiveLevelFrame(benchmark::State& state) {
     hr::ScriptInputDriver& input = hr::InputSystem::Of(run.engine).AddDriver<hr::ScriptInputDriver>();
     for (int i = 0; i < 80; ++i)
         run.engine.Step(1.0f / 60.0f);  // to the frozen instruction
-    game::GameManager::Instance->StartOk();
+    game::GameManager::Instance()->StartOk();
     input.SetAxis("Vertical", 1.0f);
     int frame = 0;
     for (auto _ : state) {

@@ -18,7 +18,7 @@ bool CommandAds(ScriptCall& call, std::string& error) {
             "earn|close|fail";
         return false;
     }
-    AdsSimulator& ads = AdsSimulator::Of(call.runner.engine());
+    AdsSimulator& ads = AdsSimulator::Of(call.runner.GetEngine());
     const std::string& what = args[0].text;
     const std::string& value = args[1].text;
     if (what == "init") {

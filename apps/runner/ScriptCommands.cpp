@@ -91,7 +91,7 @@ bool CommandFrames(ScriptCall& call, std::string& error) {
 bool CommandClick(ScriptCall& call, std::string& error) {
     if (!Usage(call, 1, "click PATH", error)) return false;
     const std::string& path = call.args[0].text;
-    GameObject* object = call.runner.engine().Find(path);
+    GameObject* object = call.runner.GetEngine().Find(path);
     if (!object || object->IsDestroyed()) {
         error = "there is no object '" + path + "'";
         return false;
@@ -117,7 +117,7 @@ bool CommandClick(ScriptCall& call, std::string& error) {
 bool CommandAxis(ScriptCall& call, std::string& error) {
     if (!Usage(call, 2, "axis NAME VALUE", error)) return false;
     const std::string& name = call.args[0].text;
-    if (!InputSystem::Of(call.runner.engine()).HasAxis(name)) {
+    if (!InputSystem::Of(call.runner.GetEngine()).HasAxis(name)) {
         error = "there is no input axis '" + name + "'";
         return false;
     }
@@ -133,7 +133,7 @@ bool CommandAxis(ScriptCall& call, std::string& error) {
 bool CommandButton(ScriptCall& call, std::string& error) {
     if (!Usage(call, 2, "button NAME down|up", error)) return false;
     const std::string& name = call.args[0].text;
-    if (!InputSystem::Of(call.runner.engine()).HasButton(name)) {
+    if (!InputSystem::Of(call.runner.GetEngine()).HasButton(name)) {
         error = "there is no input button '" + name + "'";
         return false;
     }
@@ -166,13 +166,13 @@ bool CommandDate(ScriptCall& call, std::string& error) {
         error = "expected a calendar date YYYY-MM-DD, not '" + call.args[0].text + "'";
         return false;
     }
-    Clock::Of(call.runner.engine()).SetFixedDate(*date);
+    Clock::Of(call.runner.GetEngine()).SetFixedDate(*date);
     return true;
 }
 
 bool CommandDump(ScriptCall& call, std::string& error) {
     if (!Usage(call, 1, "dump FILE", error)) return false;
-    return WriteDump(call.runner.engine(), call.runner.OutputPath(call.args[0].text), error);
+    return WriteDump(call.runner.GetEngine(), call.runner.OutputPath(call.args[0].text), error);
 }
 
 bool CommandScreenshot(ScriptCall& call, std::string& error) {
@@ -193,7 +193,7 @@ bool CommandTap(ScriptCall& call, std::string& error) {
         error = "expected a screen point in pixels: tap X Y";
         return false;
     }
-    Engine& engine = call.runner.engine();
+    Engine& engine = call.runner.GetEngine();
     glm::vec2 screen = CameraScreen::Size(engine), point{static_cast<float>(x), static_cast<float>(y)};
     UiPointer pointer;
     if (!pointer.Press(engine, screen, point))

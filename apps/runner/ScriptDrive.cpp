@@ -29,12 +29,12 @@ bool CommandDrive(ScriptCall& call, std::string& error) {
     SteerStart start;
     if (!StartSteering(call, "drive", start, error)) return false;
     ScriptRunner& runner = call.runner;
-    Engine& engine = runner.engine();
+    Engine& engine = runner.GetEngine();
     const std::string& path = call.args[1].text;
     GameObject* target = start.target;
     Ref<GameObject> car = start.player;
-    const glm::vec3 goal = target->transform().Position();
-    const double limit = kSlackSeconds + FlatDistance(car->transform().Position(), goal) / kSlowSpeed;
+    const glm::vec3 goal = target->GetTransform().Position();
+    const double limit = kSlackSeconds + FlatDistance(car->GetTransform().Position(), goal) / kSlowSpeed;
     const double started = engine.time.realtime;
     while (!runner.Ended()) {
         GameObject* body = car.Get();
@@ -43,7 +43,7 @@ bool CommandDrive(ScriptCall& call, std::string& error) {
             error = "the car stopped being active on the way to '" + path + "'";
             return false;
         }
-        const glm::vec3 at = body->transform().Position();
+        const glm::vec3 at = body->GetTransform().Position();
         const float distance = FlatDistance(at, goal);
         if (distance <= kArrival || engine.FindWithTag("Player") != body) {
             ReleaseSteering(runner);
@@ -58,7 +58,7 @@ bool CommandDrive(ScriptCall& call, std::string& error) {
         }
         glm::vec3 toward = goal - at;
         toward.y = 0.0f;
-        const glm::vec3 local = glm::inverse(body->transform().Rotation()) * glm::normalize(toward);
+        const glm::vec3 local = glm::inverse(body->GetTransform().Rotation()) * glm::normalize(toward);
         const float off = glm::degrees(std::atan2(local.x, local.z));
         const float steer = std::clamp(off / kFullLock, -1.0f, 1.0f);
         float throttle = distance > kNear ? 1.0f : 0.5f;

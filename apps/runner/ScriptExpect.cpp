@@ -187,7 +187,7 @@ bool ExpectPrefs(ScriptRunner& runner, const std::vector<ScriptWord>& args, std:
         return false;
     }
     std::optional<StoreValue> value;
-    for (StoreEntry& e : runner.engine().Store().Entries())
+    for (StoreEntry& e : runner.GetEngine().Store().Entries())
         if (e.key == key) value = std::move(e.value);
     if (args.size() == 2 && (IsWord(args[1], "exists") || IsWord(args[1], "missing"))) {
         bool wanted = args[1].text == "exists";
@@ -213,7 +213,7 @@ bool ExpectState(ScriptRunner& runner, const std::vector<ScriptWord>& args, std:
         return false;
     }
     const std::string& path = args[1].text;
-    GameObject* o = FindLive(runner.engine(), path);
+    GameObject* o = FindLive(runner.GetEngine(), path);
     if (form == "missing" || form == "exists") {
         if ((o == nullptr) == (form == "missing")) return true;
         error = o ? "'" + path + "' exists" : "there is no object '" + path + "'";
@@ -239,7 +239,7 @@ bool ExpectText(ScriptRunner& runner, const std::vector<ScriptWord>& args, std::
         return false;
     }
     GameObject* o = nullptr;
-    if (!NeedObject(runner.engine(), args[1].text, o, error)) return false;
+    if (!NeedObject(runner.GetEngine(), args[1].text, o, error)) return false;
     const Text* text = o->GetComponent<Text>();
     if (!text) {
         error = "'" + args[1].text + "' has no Text";
@@ -343,7 +343,7 @@ bool ExpectField(ScriptRunner& runner, const std::vector<ScriptWord>& args, std:
         return false;
     }
     GameObject* o = nullptr;
-    if (!NeedObject(runner.engine(), args[1].text, o, error)) return false;
+    if (!NeedObject(runner.GetEngine(), args[1].text, o, error)) return false;
     Selector sel;
     if (!ParseSelector(args[2].text, sel, error)) return false;
     json node = DumpObject(*o, false);
@@ -424,7 +424,7 @@ bool RunExpect(ScriptRunner& runner, const std::vector<ScriptWord>& args, std::s
     std::string why;
     bool holds = false;
     const std::string& form = args.empty() ? std::string() : args[0].text;
-    Engine& engine = runner.engine();
+    Engine& engine = runner.GetEngine();
     if (args.empty() || args[0].quoted) {
         why =
             "expect what? (prefs.KEY, active, inactive, exists, missing, text, scene, timeScale, time.FIELD, "

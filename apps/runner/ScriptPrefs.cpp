@@ -18,7 +18,7 @@ bool CommandPrefs(ScriptCall& call, std::string& error) {
     }
     const std::string& key = call.args[1].text;
     const ScriptWord& value = call.args[2];
-    KeyValueStore& store = call.runner.engine().Store();
+    KeyValueStore& store = call.runner.GetEngine().Store();
     const char* begin = value.text.data();
     const char* end = begin + value.text.size();
     bool written = false;

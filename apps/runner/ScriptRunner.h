@@ -42,7 +42,7 @@ public:
     bool Ended() const { return QuitRequested() || LimitReached(); }
     const std::string& Error() const { return error_; }
 
-    Engine& engine() const { return engine_; }
+    Engine& GetEngine() const { return engine_; }
     float Dt() const { return options_.dt; }
     const RunOptions& Options() const { return options_; }
     ScriptInputDriver& Input() const { return *input_; }

@@ -11,7 +11,7 @@ bool StartSteering(ScriptCall& call, const char* verb, SteerStart& out, std::str
         error = std::string("usage: ") + verb + " to PATH";
         return false;
     }
-    Engine& engine = call.runner.engine();
+    Engine& engine = call.runner.GetEngine();
     const std::string& path = call.args[1].text;
     out.target = engine.Find(path);
     if (!out.target || out.target->IsDestroyed()) {

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "apps/runner/Script.h"
+#include "apps/runner/ScriptRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 

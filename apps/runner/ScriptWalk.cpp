@@ -30,14 +30,14 @@ bool CommandWalk(ScriptCall& call, std::string& error) {
     SteerStart start;
     if (!StartSteering(call, "walk", start, error)) return false;
     ScriptRunner& runner = call.runner;
-    Engine& engine = runner.engine();
+    Engine& engine = runner.GetEngine();
     const std::string& path = call.args[1].text;
     GameObject* target = start.target;
     Ref<GameObject> player = start.player;
-    glm::vec3 goal = target->transform().Position();
+    glm::vec3 goal = target->GetTransform().Position();
     std::vector<glm::vec3> corners;
     NavMeshWorld& nav = NavMeshWorld::Of(engine);
-    if (!nav.CalculatePath(player->transform().Position(), goal, corners) || corners.empty()) {
+    if (!nav.CalculatePath(player->GetTransform().Position(), goal, corners) || corners.empty()) {
         error = "no navigation path from the player to '" + path + "'";
         return false;
     }
@@ -47,7 +47,7 @@ bool CommandWalk(ScriptCall& call, std::string& error) {
     }
     corners.back() = goal;  // finish on the object itself, not on the mesh point below it
     float length = 0.0f;
-    glm::vec3 from = player->transform().Position();
+    glm::vec3 from = player->GetTransform().Position();
     for (glm::vec3 c : corners) {
         length += FlatDistance(from, c);
         from = c;
@@ -63,7 +63,7 @@ bool CommandWalk(ScriptCall& call, std::string& error) {
                 "the player stopped being the active object tagged \"Player\" on the way to '" + path + "'";
             return false;
         }
-        glm::vec3 at = body->transform().Position();
+        glm::vec3 at = body->GetTransform().Position();
         if (FlatDistance(at, goal) <= kArrival) {
             ReleaseSteering(runner);
             runner.Step();
@@ -81,7 +81,7 @@ bool CommandWalk(ScriptCall& call, std::string& error) {
         toward.y = 0.0f;
         glm::vec3 local(0.0f);
         if (glm::length(toward) > 1e-4f)
-            local = glm::inverse(body->transform().Rotation()) * glm::normalize(toward);
+            local = glm::inverse(body->GetTransform().Rotation()) * glm::normalize(toward);
         runner.Input().SetAxis("Horizontal", local.x);
         runner.Input().SetAxis("Vertical", local.z);
         runner.Step();

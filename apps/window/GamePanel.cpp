@@ -35,7 +35,7 @@ ImU32 InkOn(glm::vec4 fill) {
 
 void ObjectTooltip(const Component& c, std::string_view extra = {}) {
     if (!ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
-    std::string tip = ObjectPath(c.gameObject()) + "  (" + c.TypeName() + ")";
+    std::string tip = ObjectPath(c.GetGameObject()) + "  (" + c.TypeName() + ")";
     if (!extra.empty()) tip += "\n" + std::string(extra);
     ImGui::SetTooltip("%s", tip.c_str());
 }
@@ -60,7 +60,7 @@ void DrawImage(const Image& image, float alpha) {
     ImVec2 q(p.x + width, p.y + height);
     dl->AddRectFilled(p, q, ImGui::GetColorU32(ToIm({fill.r, fill.g, fill.b, fill.a * alpha})), 3.0f);
     dl->AddRect(p, q, ImGui::GetColorU32(ImGuiCol_Border), 3.0f);
-    std::string label = image.gameObject().Name() + "  ·  " +
+    std::string label = image.GetGameObject().Name() + "  ·  " +
                         (image.sprite ? "sprite " + image.sprite->name : std::string("no sprite"));
     // On a see-through image the panel shows through, so the ink follows the panel instead.
     ImU32 ink = fill.a * alpha < 0.4f ? ImGui::GetColorU32(ImGuiCol_Text) : InkOn(fill);

@@ -97,7 +97,7 @@ void DrawDetails(const GameObject& object) {
     ImGui::Text("tag %s  ·  layer %d  ·  %s%s", object.Tag().c_str(), object.Layer(),
                 object.ActiveSelf() ? "active" : "inactive",
                 object.ActiveSelf() && !object.ActiveInHierarchy() ? " (a parent is inactive)" : "");
-    const Transform& xf = object.transform();
+    const Transform& xf = object.GetTransform();
     glm::vec3 p = xf.Position(), e = xf.EulerAngles(), s = xf.LossyScale(), lp = xf.LocalPosition();
     ImGui::Text("world  %.3f %.3f %.3f   rotation %.1f %.1f %.1f", p.x, p.y, p.z, e.x, e.y, e.z);
     ImGui::Text("local  %.3f %.3f %.3f   scale %.3g %.3g %.3g", lp.x, lp.y, lp.z, s.x, s.y, s.z);

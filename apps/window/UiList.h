@@ -132,9 +132,9 @@ inline bool InsideLiveCanvas(const GameObject& object) {
 inline std::vector<UiItem> CollectUi(const Engine& engine) {
     std::vector<UiItem> out;
     for (Canvas* canvas : engine.FindObjectsOfType<Canvas>()) {
-        if (!detail::Live(canvas) || detail::InsideLiveCanvas(canvas->gameObject())) continue;
-        out.push_back({UiItem::Kind::Canvas, canvas, 0, canvas->gameObject().Name()});
-        detail::Collect(canvas->gameObject(), 0, out);
+        if (!detail::Live(canvas) || detail::InsideLiveCanvas(canvas->GetGameObject())) continue;
+        out.push_back({UiItem::Kind::Canvas, canvas, 0, canvas->GetGameObject().Name()});
+        detail::Collect(canvas->GetGameObject(), 0, out);
     }
     return out;
 }

@@ -58,7 +58,7 @@ struct Footprint {
 };
 
 inline Footprint FootprintOf(const Collider& collider) {
-    const Transform& xf = collider.transform();
+    const Transform& xf = collider.GetTransform();
     const bool upright = dynamic_cast<const CharacterController*>(&collider) != nullptr;
     const glm::quat rotation = upright ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : xf.Rotation();
     const glm::vec3 signedScale = xf.LossyScale();

@@ -163,7 +163,7 @@ void DrawGrid(ImDrawList* dl, const GroundView& view, ImVec2 p0, ImVec2 p1, floa
 ImU32 ColourOf(const Collider& c) {
     if (c.isTrigger) return kTrigger;
     if (dynamic_cast<const CharacterController*>(&c)) return kCharacter;
-    if (c.attachedRigidbody()) return kBody;
+    if (c.AttachedRigidbody()) return kBody;
     return kSolid;
 }
 
@@ -197,13 +197,13 @@ void DrawWorldPanel(Engine& engine, PanelState& state) {
         for (const Shape& s : scene.shapes)
             ExtendBounds(s.footprint, lo, hi);
         auto extend = [&](const GameObject& o) {
-            glm::vec2 g = Ground(o.transform().Position());
+            glm::vec2 g = Ground(o.GetTransform().Position());
             lo = glm::min(lo, g), hi = glm::max(hi, g);
         };
         for (const NavMeshAgent* a : scene.agents)
-            extend(a->gameObject());
+            extend(a->GetGameObject());
         for (const Camera* c : scene.cameras)
-            extend(c->gameObject());
+            extend(c->GetGameObject());
         if (scene.player) extend(*scene.player);
         if (lo.x > hi.x) lo = glm::vec2(-10.0f), hi = glm::vec2(10.0f);
         view.Fit(lo, hi, {size.x, size.y}, 24.0f);
@@ -221,7 +221,7 @@ void DrawWorldPanel(Engine& engine, PanelState& state) {
         view.centre -= glm::vec2(d.x, -d.y) / view.pixelsPerMetre;
         state.fitWorld = false, state.followPlayer = false;
     }
-    if (state.followPlayer && scene.player) view.centre = Ground(scene.player->transform().Position());
+    if (state.followPlayer && scene.player) view.centre = Ground(scene.player->GetTransform().Position());
 
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->PushClipRect(p0, p1, true);
@@ -235,7 +235,7 @@ void DrawWorldPanel(Engine& engine, PanelState& state) {
     for (const Shape& s : scene.shapes) {
         std::vector<ImVec2> outline = Outline(s.footprint, view);
         if (outline.empty()) continue;
-        const GameObject& owner = s.collider->gameObject();
+        const GameObject& owner = s.collider->GetGameObject();
         ImU32 colour = ColourOf(*s.collider);
         if (s.collider->isTrigger) {
             if (outline.size() >= 3)
@@ -266,25 +266,25 @@ void DrawWorldPanel(Engine& engine, PanelState& state) {
         if (path.size() >= 2) dl->AddPolyline(path.data(), static_cast<int>(path.size()), kAgent, 0, 1.5f);
         for (const ImVec2& p : path)
             dl->AddCircleFilled(p, 2.5f, kAgent);
-        if (agent->hasPath() || agent->pathPending()) {
-            ImVec2 d = Im(view.ToScreen(Ground(agent->destination())));
+        if (agent->HasPath() || agent->PathPending()) {
+            ImVec2 d = Im(view.ToScreen(Ground(agent->Destination())));
             dl->AddLine(ImVec2(d.x - 5, d.y - 5), ImVec2(d.x + 5, d.y + 5), kAgent, 2.0f);
             dl->AddLine(ImVec2(d.x - 5, d.y + 5), ImVec2(d.x + 5, d.y - 5), kAgent, 2.0f);
         }
-        const Transform& xf = agent->transform();
+        const Transform& xf = agent->GetTransform();
         ImVec2 at = Im(view.ToScreen(Ground(xf.Position())));
         float r = std::max(agent->radius * view.pixelsPerMetre, 4.0f);
         dl->AddCircle(at, r, kAgent, 0, 2.0f);
         Arrow(dl, at, Im(view.ToScreen(Ground(xf.Position() + xf.Forward() * agent->radius * 2.0f))), kAgent,
               1.5f);
         if (state.worldLabels)
-            dl->AddText(ImVec2(at.x + r + 3.0f, at.y - 7.0f), kAgent, agent->gameObject().Name().c_str());
-        if (hovered && std::hypot(mouse.x - at.x, mouse.y - at.y) <= r) pointed = &agent->gameObject();
+            dl->AddText(ImVec2(at.x + r + 3.0f, at.y - 7.0f), kAgent, agent->GetGameObject().Name().c_str());
+        if (hovered && std::hypot(mouse.x - at.x, mouse.y - at.y) <= r) pointed = &agent->GetGameObject();
     }
 
     const Camera* rendering = Camera::Rendering(engine);
     for (const Camera* camera : scene.cameras) {
-        const Transform& xf = camera->transform();
+        const Transform& xf = camera->GetTransform();
         ImVec2 at = Im(view.ToScreen(Ground(xf.Position())));
         ImU32 colour = camera == rendering ? kCamera : IM_COL32(150, 150, 150, 255);
         glm::vec2 forward = Ground(xf.Forward());
@@ -297,13 +297,13 @@ void DrawWorldPanel(Engine& engine, PanelState& state) {
             dl->AddCircle(at, 9.0f, colour, 0, 1.5f);  // looking straight up or down
         }
         if (state.worldLabels)
-            dl->AddText(ImVec2(at.x + 6, at.y + 4), colour, camera->gameObject().Name().c_str());
+            dl->AddText(ImVec2(at.x + 6, at.y + 4), colour, camera->GetGameObject().Name().c_str());
         if (hovered && std::abs(mouse.x - at.x) <= 6 && std::abs(mouse.y - at.y) <= 6)
-            pointed = &camera->gameObject();
+            pointed = &camera->GetGameObject();
     }
 
     if (scene.player) {
-        const Transform& xf = scene.player->transform();
+        const Transform& xf = scene.player->GetTransform();
         ImVec2 at = Im(view.ToScreen(Ground(xf.Position())));
         float r = std::max(0.35f * view.pixelsPerMetre, 6.0f);
         dl->AddCircleFilled(at, r, (kPlayer & 0x00FFFFFF) | 0x90000000);

@@ -32,15 +32,15 @@ namespace {
 void BuildLevel(hr::Engine& engine) {
     using namespace hr;
     GameObject* cam = engine.CreateObject("Main Camera");
-    cam->transform().SetPosition({0, 6, -14});
-    cam->transform().LookAt({0, 0, 4});
+    cam->GetTransform().SetPosition({0, 6, -14});
+    cam->GetTransform().LookAt({0, 0, 4});
     cam->AddComponent<Camera>();
     GameObject* floor = engine.CreateObject("Floor");
     floor->AddComponent<MeshRenderer>()->primitive = PrimitiveType::Plane;
-    floor->transform().SetLocalScale({6, 1, 6});
+    floor->GetTransform().SetLocalScale({6, 1, 6});
     for (int i = 0; i < 4; ++i) {
         GameObject* wall = engine.CreateObject("Wall");
-        wall->transform().SetPosition(
+        wall->GetTransform().SetPosition(
             {i < 2 ? (i ? 30.0f : -30.0f) : 0.0f, 1.5f, i >= 2 ? (i == 3 ? 30.0f : -30.0f) : 0.0f});
         wall->AddComponent<BoxCollider>()->size = i < 2 ? glm::vec3(0.3f, 3, 60) : glm::vec3(60, 3, 0.3f);
     }
@@ -48,25 +48,25 @@ void BuildLevel(hr::Engine& engine) {
         for (int col = 0; col < 8; ++col) {
             glm::vec3 at{-10.5f + 3.0f * float(col), 0, 2.0f + 2.5f * float(row)};
             GameObject* desk = engine.CreateObject("Desk");
-            desk->transform().SetPosition(at + glm::vec3(0, 0.4f, 0));
+            desk->GetTransform().SetPosition(at + glm::vec3(0, 0.4f, 0));
             desk->AddComponent<BoxCollider>()->size = {1.4f, 0.8f, 0.7f};
             GameObject* chair = engine.CreateObject("Chair");
-            chair->transform().SetPosition(at + glm::vec3(0, 0.25f, -0.8f));
+            chair->GetTransform().SetPosition(at + glm::vec3(0, 0.25f, -0.8f));
             chair->AddComponent<MeshRenderer>()->size = {0.5f, 0.5f, 0.5f};
             if ((row + col) % 2 == 0) {
                 GameObject* pupil = engine.CreateObject("Pupil");
-                pupil->transform().SetPosition(at + glm::vec3(0, 0, -1.2f));
+                pupil->GetTransform().SetPosition(at + glm::vec3(0, 0, -1.2f));
                 pupil->AddComponent<CharacterController>()->center = {0, 1, 0};
             }
         }
     GameObject* teacher = engine.CreateObject("Teacher");
     teacher->AddComponent<CharacterController>()->center = {0, 1, 0};
     GameObject* car = engine.CreateObject("Car");
-    car->transform().SetPosition({-20, 0, -5});
+    car->GetTransform().SetPosition({-20, 0, -5});
     car->AddComponent<VehicleController>();
     for (int i = 0; i < 6; ++i) {
         GameObject* zone = engine.CreateObject("Checkpoint");
-        zone->transform().SetPosition({-15.0f + 6.0f * float(i), 1, -4});
+        zone->GetTransform().SetPosition({-15.0f + 6.0f * float(i), 1, -4});
         zone->AddComponent<BoxCollider>()->isTrigger = true;
     }
     GameObject* canvas = engine.CreateObject("Hud");

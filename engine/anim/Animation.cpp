@@ -59,7 +59,7 @@ void Animation::BuildStates() {
         else if (State(c.name))
             problem = "repeats a name";
         if (problem) {
-            Log::Errorf("Animation on '{}': clips[{}] ('{}') {}; skipped", gameObject().Path(), i, c.name,
+            Log::Errorf("Animation on '{}': clips[{}] ('{}') {}; skipped", GetGameObject().Path(), i, c.name,
                         problem);
             continue;
         }
@@ -87,7 +87,7 @@ AnimationState* Animation::Require(std::string_view name, const char* operation)
     BuildStates();
     AnimationState* s = State(name);
     if (!s)
-        Log::Warningf("Animation on '{}': {}('{}') ignored, there is no such clip", gameObject().Path(),
+        Log::Warningf("Animation on '{}': {}('{}') ignored, there is no such clip", GetGameObject().Path(),
                       operation, name);
     return s;
 }
@@ -117,7 +117,7 @@ void Animation::Play(const std::string& name) {
 
 void Animation::Play() {
     if (clip.empty()) {
-        Log::Warningf("Animation on '{}': Play() ignored, there is no default clip", gameObject().Path());
+        Log::Warningf("Animation on '{}': Play() ignored, there is no default clip", GetGameObject().Path());
         return;
     }
     Play(clip);
@@ -161,7 +161,7 @@ void Animation::OnEnable() {
 }
 
 void Animation::Update() {
-    const float dt = engine().time.deltaTime;
+    const float dt = GetEngine().time.deltaTime;
     for (AnimationState& s : states_) {
         if (!s.playing_) continue;
         if (std::isfinite(s.speed)) s.time_ += dt * s.speed;

@@ -45,12 +45,12 @@ const char* ParameterTypeName(AnimatorParameterType type) {
 }  // namespace
 
 std::uint64_t Animator::Frame() const {
-    return engine().time.frameCount;
+    return GetEngine().time.frameCount;
 }
 
 void Animator::WarnOnce(const std::string& name, std::string_view what) const {
     if (!warned_.insert(name).second) return;
-    Log::Warningf("Animator on '{}': parameter '{}' {}", gameObject().Path(), name, what);
+    Log::Warningf("Animator on '{}': parameter '{}' {}", GetGameObject().Path(), name, what);
 }
 
 Animator::Parameter* Animator::Writable(const std::string& name, AnimatorParameterType type) {
@@ -84,8 +84,8 @@ void Animator::SetBool(const std::string& name, bool value) {
 
 void Animator::SetFloat(const std::string& name, float value) {
     if (!std::isfinite(value)) {
-        Log::Warningf("Animator on '{}': float '{}' refused a value that is not finite", gameObject().Path(),
-                      name);
+        Log::Warningf("Animator on '{}': float '{}' refused a value that is not finite",
+                      GetGameObject().Path(), name);
         return;
     }
     if (Parameter* p = Writable(name, AnimatorParameterType::Float)) p->floatValue = value;
@@ -161,11 +161,11 @@ void Animator::Play(const std::string& stateName) {
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
     if (layer != -1 && layer != 0) {
         Log::Warningf("Animator on '{}': layer {} does not exist (only the base layer); Play('{}') ignored",
-                      gameObject().Path(), layer, stateName);
+                      GetGameObject().Path(), layer, stateName);
         return;
     }
     if (stateName.empty()) {
-        Log::Warningf("Animator on '{}': Play with no state name ignored", gameObject().Path());
+        Log::Warningf("Animator on '{}': Play with no state name ignored", GetGameObject().Path());
         return;
     }
     state_ = stateName;
@@ -176,7 +176,7 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
 
 void Animator::CrossFade(const std::string& stateName, float duration) {
     if (stateName.empty()) {
-        Log::Warningf("Animator on '{}': CrossFade with no state name ignored", gameObject().Path());
+        Log::Warningf("Animator on '{}': CrossFade with no state name ignored", GetGameObject().Path());
         return;
     }
     std::string from = state_;
@@ -189,7 +189,7 @@ void Animator::CrossFade(const std::string& stateName, float duration) {
 
 void Animator::SetSpeed(float value) {
     if (!std::isfinite(value)) {
-        Log::Warningf("Animator on '{}': speed refused a value that is not finite", gameObject().Path());
+        Log::Warningf("Animator on '{}': speed refused a value that is not finite", GetGameObject().Path());
         return;
     }
     speed = value;
@@ -202,13 +202,13 @@ void Animator::Awake() {
             Log::Errorf(
                 "Animator on '{}': states[{}] ('{}', length {}) needs a name and a length above 0; "
                 "it plays 1 s long",
-                gameObject().Path(), i, s.name, s.length);
+                GetGameObject().Path(), i, s.name, s.length);
     }
     if (state_.empty() && !defaultState.empty()) state_ = defaultState;
 }
 
 void Animator::Update() {
-    const float dt = engine().time.deltaTime;
+    const float dt = GetEngine().time.deltaTime;
     if (!std::isfinite(speed)) return;
     if (!state_.empty()) normalizedTime_ += dt * speed / StateLength(state_);
     if (fadeRemaining_ > 0.0f) {

@@ -44,7 +44,7 @@ float AudioSource::Volume() const {
 // Made here, while objects enter, rather than at the first sound, which may come from a physics
 // callback while the engine walks its modules.
 void AudioSource::Awake() {
-    AudioSystem::Of(engine());
+    AudioSystem::Of(GetEngine());
 }
 
 void AudioSource::OnEnable() {
@@ -58,22 +58,23 @@ void AudioSource::OnDisable() {
 bool AudioSource::CanPlay(const char* what) const {
     // The object's flag, not the component's OnEnable: a parent waking before this child may already
     // play it, as the sound manager does with its music source.
-    if (Enabled() && gameObject().ActiveInHierarchy()) return true;
-    Log::Warningf("{} on '{}' ignored: the audio source is inactive or disabled", what, gameObject().Path());
+    if (Enabled() && GetGameObject().ActiveInHierarchy()) return true;
+    Log::Warningf("{} on '{}' ignored: the audio source is inactive or disabled", what,
+                  GetGameObject().Path());
     return false;
 }
 
 void AudioSource::Play() {
     if (!CanPlay("Play")) return;
     if (!clip) {
-        Log::Warningf("Play on '{}' ignored: the audio source has no clip", gameObject().Path());
+        Log::Warningf("Play on '{}' ignored: the audio source has no clip", GetGameObject().Path());
         return;
     }
     playingClip_ = clip;
     playing_ = true;
     paused_ = false;
     position_ = 0.0;
-    AudioSystem& audio = AudioSystem::Of(engine());
+    AudioSystem& audio = AudioSystem::Of(GetEngine());
     audio.Track(*this);
     audio.Report(*this, SoundEventKind::Play, clip->name, Volume(), loop);
 }
@@ -86,37 +87,37 @@ void AudioSource::Stop() {
     position_ = 0.0;
     playingClip_ = nullptr;
     oneShotsLeft_.clear();
-    AudioSystem::Of(engine()).Report(*this, SoundEventKind::Stop, NameOf(stopped), Volume(), loop);
+    AudioSystem::Of(GetEngine()).Report(*this, SoundEventKind::Stop, NameOf(stopped), Volume(), loop);
 }
 
 void AudioSource::Pause() {
     if (!Sounding() || paused_) return;
     paused_ = true;
-    AudioSystem::Of(engine()).Report(*this, SoundEventKind::Pause, NameOf(playing_ ? playingClip_ : nullptr),
-                                     Volume(), loop);
+    AudioSystem::Of(GetEngine())
+        .Report(*this, SoundEventKind::Pause, NameOf(playing_ ? playingClip_ : nullptr), Volume(), loop);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    AudioSystem::Of(engine()).Report(*this, SoundEventKind::UnPause,
-                                     NameOf(playing_ ? playingClip_ : nullptr), Volume(), loop);
+    AudioSystem::Of(GetEngine())
+        .Report(*this, SoundEventKind::UnPause, NameOf(playing_ ? playingClip_ : nullptr), Volume(), loop);
 }
 
 void AudioSource::PlayOneShot(const AudioClip* sound, float volumeScale) {
     if (!CanPlay("PlayOneShot")) return;
     if (!sound) {
-        Log::Warningf("PlayOneShot on '{}' ignored: no clip given", gameObject().Path());
+        Log::Warningf("PlayOneShot on '{}' ignored: no clip given", GetGameObject().Path());
         return;
     }
     oneShotsLeft_.push_back(sound->length);
-    AudioSystem& audio = AudioSystem::Of(engine());
+    AudioSystem& audio = AudioSystem::Of(GetEngine());
     audio.Track(*this);
     audio.Report(*this, SoundEventKind::OneShot, sound->name, Volume() * std::max(0.0f, volumeScale), false);
 }
 
 void AudioSource::CheckChanges() {
-    AudioSystem& audio = AudioSystem::Of(engine());
+    AudioSystem& audio = AudioSystem::Of(GetEngine());
     if (playing_ && clip != playingClip_) {
         const AudioClip* stopped = playingClip_;
         playing_ = false;

@@ -34,11 +34,11 @@ void AudioSystem::Track(AudioSource& source) {
 
 void AudioSystem::Report(AudioSource& source, SoundEventKind kind, const std::string& clip, float volume,
                          bool loop) {
-    const Time& time = source.engine().time;
+    const Time& time = source.GetEngine().time;
     source.reportedVolume_ = source.Volume();
     source.reportedMute_ = source.mute;
     backend_->Submit(SoundEvent{time.frameCount, time.time, time.realtime, source.Serial(),
-                                source.gameObject().Path(), kind, clip, volume, source.mute, loop,
+                                source.GetGameObject().Path(), kind, clip, volume, source.mute, loop,
                                 source.pitch});
 }
 

@@ -59,9 +59,9 @@ public:
     // Runtime state that is not a setting but belongs in state dumps (e.g. a grounded flag).
     virtual void DumpRuntime(nlohmann::json& /*out*/) const {}
 
-    GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    Engine& engine() const;
+    GameObject& GetGameObject() const { return *owner_; }
+    Transform& GetTransform() const;
+    Engine& GetEngine() const;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -100,9 +100,9 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;        // OnEnable delivered and not yet matched by OnDisable
+    bool live_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool startPending_ = false;
-    bool destroyed_ = false;   // destroy requested; it works on until torn down at the end of the frame
+    bool destroyed_ = false;  // destroy requested; it works on until torn down at the end of the frame
     int hookIndex_[3] = {-1, -1, -1};
 };
 

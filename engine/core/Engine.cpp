@@ -114,7 +114,7 @@ void Engine::Step(float realDeltaSeconds) {
 void ReportComponentFailure(const Component* component, const char* what, const char* message) {
     if (component)
         Log::Errorf("{} of {} on '{}' failed: {}", what, component->TypeName(),
-                    component->gameObject().Path(), message);
+                    component->GetGameObject().Path(), message);
     else
         Log::Errorf("{} failed: {}", what, message);
 }

@@ -354,7 +354,7 @@ void Engine::RunStarts() {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_) owner_->engine().RefreshComponent(*this);
+    if (owner_) owner_->GetEngine().RefreshComponent(*this);
 }
 
 }  // namespace hr

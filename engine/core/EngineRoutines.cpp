@@ -60,7 +60,7 @@ bool detail::CurrentRoutineFailed() {
 }
 
 RoutineHandle Component::StartCoroutine(Task task, std::string_view debugName) {
-    Engine& e = engine();
+    Engine& e = GetEngine();
     if (!owner_->ActiveInHierarchy()) {
         Log::Errorf("routine '{}' of {} not started: object '{}' is inactive", debugName, TypeName(),
                     owner_->Path());
@@ -105,12 +105,12 @@ void Kill(Task::Handle& root, bool running, bool& dead) {
 }  // namespace
 
 void Component::StopCoroutine(RoutineHandle handle) {
-    for (auto& r : engine().routines_)
+    for (auto& r : GetEngine().routines_)
         if (r->id == handle.id && r->owner == this) Kill(r->root, r->running, r->dead);
 }
 
 void Component::StopAllCoroutines() {
-    engine().StopRoutinesOf(*this);
+    GetEngine().StopRoutinesOf(*this);
 }
 
 void Engine::StopRoutinesOf(const Component& c) {
@@ -120,7 +120,7 @@ void Engine::StopRoutinesOf(const Component& c) {
 
 void Engine::StopRoutinesOfObject(const GameObject& o) {
     for (auto& r : routines_)
-        if (!r->dead && &r->owner->gameObject() == &o) Kill(r->root, r->running, r->dead);
+        if (!r->dead && &r->owner->GetGameObject() == &o) Kill(r->root, r->running, r->dead);
 }
 
 std::size_t Engine::RoutineCount() const {
@@ -159,18 +159,18 @@ void Engine::ResumeRoutines(bool endOfFrame) {
 }
 
 std::uint64_t Component::Invoke(std::function<void()> action, double seconds) {
-    Engine& e = engine();
+    Engine& e = GetEngine();
     std::uint64_t id = e.nextDelayedId_++;
     e.delayed_.push_back(Engine::Delayed{id, Ref<Component>(this), e.time.time + seconds, std::move(action)});
     return id;
 }
 
 void Component::CancelInvoke(std::uint64_t id) {
-    std::erase_if(engine().delayed_, [&](const Engine::Delayed& d) { return d.id == id; });
+    std::erase_if(GetEngine().delayed_, [&](const Engine::Delayed& d) { return d.id == id; });
 }
 
 void Component::CancelInvoke() {
-    std::erase_if(engine().delayed_, [&](const Engine::Delayed& d) { return d.owner.Get() == this; });
+    std::erase_if(GetEngine().delayed_, [&](const Engine::Delayed& d) { return d.owner.Get() == this; });
 }
 
 void Engine::FireDelayed() {

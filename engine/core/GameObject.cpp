@@ -22,7 +22,7 @@ glm::vec3 ToEuler(glm::quat q) {
 }
 
 const Transform* ParentTransform(const GameObject& o) {
-    return o.Parent() ? &o.Parent()->transform() : nullptr;
+    return o.Parent() ? &o.Parent()->GetTransform() : nullptr;
 }
 }  // namespace
 

@@ -55,7 +55,7 @@ public:
     // and the rotation turns with it.
     void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
 
-    GameObject& gameObject() const { return *owner_; }
+    GameObject& GetGameObject() const { return *owner_; }
 
 private:
     friend class GameObject;
@@ -86,8 +86,8 @@ public:
     // Destroy was requested; the object lives on until the end of the frame.
     bool IsDestroyed() const { return destroyed_; }
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
 
     GameObject* Parent() const { return parent_; }
     const std::vector<GameObject*>& Children() const { return children_; }
@@ -148,7 +148,7 @@ public:
     }
     Component* GetComponentByType(const TypeInfo& type) const;
 
-    Engine& engine() const { return *engine_; }
+    Engine& GetEngine() const { return *engine_; }
     // Whether its root survives scene switches.
     bool Persistent() const;
 
@@ -181,11 +181,11 @@ private:
 // Activates (or deactivates) every listed object in list order; unset or destroyed entries are skipped.
 void SetActiveAll(const std::vector<Ref<GameObject>>& objects, bool active);
 
-inline Transform& Component::transform() const {
-    return owner_->transform();
+inline Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
 }
-inline Engine& Component::engine() const {
-    return owner_->engine();
+inline Engine& Component::GetEngine() const {
+    return owner_->GetEngine();
 }
 template <class T>
 T* Component::GetComponent() const {

@@ -12,7 +12,7 @@
 namespace hr {
 
 std::vector<IndicatorArrow> IndicatorSystem::Arrows(const Camera& camera, float margin) {
-    const Engine& engine = camera.engine();
+    const Engine& engine = camera.GetEngine();
     const glm::vec2 size = CameraScreen::Size(engine);
     const glm::vec2 centre = size * 0.5f;
     const glm::vec2 half =
@@ -22,7 +22,7 @@ std::vector<IndicatorArrow> IndicatorSystem::Arrows(const Camera& camera, float 
         if (!target->On()) continue;
         IndicatorArrow arrow;
         arrow.target = target;
-        const glm::vec3 v = camera.WorldToViewportPoint(target->transform().Position());
+        const glm::vec3 v = camera.WorldToViewportPoint(target->GetTransform().Position());
         glm::vec2 offset = (glm::vec2(v.x, v.y) - 0.5f) * size;
         arrow.onScreen = v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
         if (arrow.onScreen) {

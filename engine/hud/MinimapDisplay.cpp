@@ -24,7 +24,7 @@ const TypeRegistration<MinimapDisplay> kMinimapDisplay("MinimapDisplay", [](auto
 
 glm::vec3 MinimapDisplay::Center() const {
     const GameObject* followed = target.Get();
-    return followed ? followed->transform().Position() : glm::vec3(0.0f);
+    return followed ? followed->GetTransform().Position() : glm::vec3(0.0f);
 }
 
 glm::vec2 MinimapDisplay::ToMap(glm::vec3 world) const {
@@ -32,7 +32,7 @@ glm::vec2 MinimapDisplay::ToMap(glm::vec3 world) const {
     glm::vec2 p{rel.x, rel.z};  // east right, north up
     const GameObject* followed = target.Get();
     if (rotateWithTarget && followed) {
-        const glm::vec3 f = followed->transform().Forward();
+        const glm::vec3 f = followed->GetTransform().Forward();
         const float yaw = std::atan2(f.x, f.z);  // 0 facing +z, growing toward +x
         const float c = std::cos(yaw), s = std::sin(yaw);
         p = {c * p.x - s * p.y, s * p.x + c * p.y};  // turn by +yaw so the heading points up
@@ -42,7 +42,7 @@ glm::vec2 MinimapDisplay::ToMap(glm::vec3 world) const {
 
 std::vector<MinimapMarker*> MinimapDisplay::Markers() const {
     std::vector<MinimapMarker*> out;
-    for (MinimapMarker* m : engine().FindObjectsOfType<MinimapMarker>())
+    for (MinimapMarker* m : GetEngine().FindObjectsOfType<MinimapMarker>())
         if (m->Shown()) out.push_back(m);
     return out;
 }
@@ -52,7 +52,7 @@ void MinimapDisplay::DumpRuntime(nlohmann::json& out) const {
     out["center"] = {c.x, c.y, c.z};
     auto markers = nlohmann::json::array();
     for (const MinimapMarker* m : Markers())
-        markers.push_back(ObjectPath(m->gameObject()));
+        markers.push_back(ObjectPath(m->GetGameObject()));
     out["markers"] = std::move(markers);
 }
 

@@ -52,13 +52,13 @@ void NavMeshAgent::OnEnable() {
     path_.reserve(kMaxPath);
     scratch_.reserve(kMaxPath);
     corners_.reserve(kMaxCorners);
-    NavMeshWorld::Of(engine()).Register(*this);
+    NavMeshWorld::Of(GetEngine()).Register(*this);
 }
 
 void NavMeshAgent::OnDisable() {
     Drop();
     poly_ = 0;
-    if (NavMeshWorld* world = engine().Module<NavMeshWorld>()) world->Unregister(*this);
+    if (NavMeshWorld* world = GetEngine().Module<NavMeshWorld>()) world->Unregister(*this);
 }
 
 void NavMeshAgent::Drop() {
@@ -79,21 +79,21 @@ bool NavMeshAgent::SetDestination(glm::vec3 target) {
     if (!IsActiveAndEnabled()) {
         if (!warned_)
             Log::Warningf("NavMeshAgent on '{}': SetDestination on a disabled agent does nothing",
-                          gameObject().Path());
+                          GetGameObject().Path());
         warned_ = true;
         return false;
     }
     if (!Finite(target)) {
         Log::Errorf("NavMeshAgent on '{}': SetDestination with a point that is not a number",
-                    gameObject().Path());
+                    GetGameObject().Path());
         return false;
     }
-    NavMeshWorld& world = NavMeshWorld::Of(engine());
+    NavMeshWorld& world = NavMeshWorld::Of(GetEngine());
     if (!world.Query()) return false;
     if (meshVersion_ != world.Version()) poly_ = 0;
-    if (!poly_ && !Locate(world, transform().Position() - glm::vec3(0.0f, baseOffset, 0.0f))) {
+    if (!poly_ && !Locate(world, GetTransform().Position() - glm::vec3(0.0f, baseOffset, 0.0f))) {
         if (!warned_)
-            Log::Warningf("NavMeshAgent on '{}' is not on the navigation mesh", gameObject().Path());
+            Log::Warningf("NavMeshAgent on '{}' is not on the navigation mesh", GetGameObject().Path());
         warned_ = true;
         return false;
     }
@@ -105,7 +105,7 @@ bool NavMeshAgent::SetDestination(glm::vec3 target) {
 
 bool NavMeshAgent::Warp(glm::vec3 position) {
     if (!IsActiveAndEnabled()) return false;
-    NavMeshWorld& world = NavMeshWorld::Of(engine());
+    NavMeshWorld& world = NavMeshWorld::Of(GetEngine());
     if (!world.Query() || !Finite(position)) return false;
     Drop();
     return Locate(world, position);
@@ -130,7 +130,7 @@ bool NavMeshAgent::Locate(NavMeshWorld& world, glm::vec3 feet) {
 }
 
 void NavMeshAgent::Place() {
-    Transform& tr = transform();
+    Transform& tr = GetTransform();
     tr.SetPosition(position_ + glm::vec3(0.0f, baseOffset, 0.0f));
     written_ = tr.Position();
 }
@@ -184,7 +184,7 @@ void NavMeshAgent::Tick(NavMeshWorld& world, float dt) {
         velocity_ = glm::vec3(0.0f);
         return;
     }
-    Transform& tr = transform();
+    Transform& tr = GetTransform();
     if (meshVersion_ != world.Version() || (poly_ && tr.Position() != written_)) {
         // A new mesh, or a script moved the object: find the place on the mesh again and replan.
         bool replan = hasPath_ || pathPending_;
@@ -275,7 +275,7 @@ void NavMeshAgent::Advance(NavMeshWorld& world, glm::vec3 goal, float dt) {
 void NavMeshAgent::Face(glm::vec3 motion, float dt) {
     glm::vec2 flat(motion.x, motion.z);
     if (glm::length(flat) < 1e-5f) return;
-    Transform& tr = transform();
+    Transform& tr = GetTransform();
     float target = glm::degrees(std::atan2(flat.x, flat.y));
     glm::vec3 f = tr.Forward();
     float current = (std::abs(f.x) + std::abs(f.z) > 1e-5f) ? glm::degrees(std::atan2(f.x, f.z)) : target;

@@ -43,8 +43,8 @@ public:
     // Asks for a path to `target`; false when the agent is disabled or not on a mesh. Asking again
     // for the same point keeps the current path.
     bool SetDestination(glm::vec3 target);
-    glm::vec3 destination() const { return destination_; }
-    bool isStopped() const { return isStopped_; }
+    glm::vec3 Destination() const { return destination_; }
+    bool IsStopped() const { return isStopped_; }
     void SetIsStopped(bool stopped) { isStopped_ = stopped; }
     void Stop() { isStopped_ = true; }
     void Resume() { isStopped_ = false; }
@@ -52,12 +52,12 @@ public:
     // Moves to the nearest mesh point of `position` and drops the path; false when there is none.
     bool Warp(glm::vec3 position);
 
-    float remainingDistance() const { return remaining_; }  // metres of path left
-    bool pathPending() const { return pathPending_; }
-    bool hasPath() const { return hasPath_; }
-    NavMeshPathStatus pathStatus() const { return status_; }
+    float RemainingDistance() const { return remaining_; }  // metres of path left
+    bool PathPending() const { return pathPending_; }
+    bool HasPath() const { return hasPath_; }
+    NavMeshPathStatus PathStatus() const { return status_; }
     bool isOnNavMesh() const { return poly_ != 0; }
-    glm::vec3 velocity() const { return velocity_; }  // m/s
+    glm::vec3 Velocity() const { return velocity_; }  // m/s
     // The corners of the path, from the agent's position to its end.
     const std::vector<glm::vec3>& Corners() const { return corners_; }
 

@@ -33,7 +33,7 @@ using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 // Whether a box is scenery: not moved by physics or an agent, not left out by a modifier.
 bool IsScenery(const BoxCollider& box) {
     if (box.isTrigger || !box.IsActiveAndEnabled()) return false;
-    for (const GameObject* o = &box.gameObject(); o; o = o->Parent()) {
+    for (const GameObject* o = &box.GetGameObject(); o; o = o->Parent()) {
         for (const auto& c : o->Components()) {
             if (auto* m = dynamic_cast<const NavMeshModifier*>(c.get());
                 m && m->Enabled() && m->ignoreFromBuild)
@@ -50,7 +50,7 @@ bool IsScenery(const BoxCollider& box) {
 
 // The twelve outward-facing triangles of a box collider, in world space.
 void AddBox(const BoxCollider& box, Geometry& g) {
-    const Transform& tr = box.transform();
+    const Transform& tr = box.GetTransform();
     glm::vec3 half = glm::abs(box.size) * 0.5f;
     glm::vec3 scale = tr.LossyScale();
     bool mirrored = scale.x * scale.y * scale.z < 0.0f;

@@ -23,13 +23,13 @@ const TypeRegistration<CharacterController> kCharacterController(
 
 int CharacterController::Move(glm::vec3 motion) {
     if (!IsActiveAndEnabled()) return kCollidedNone;
-    return PhysicsWorld::Of(engine()).MoveCharacter(*this, motion);
+    return PhysicsWorld::Of(GetEngine()).MoveCharacter(*this, motion);
 }
 
 bool CharacterController::SimpleMove(glm::vec3 speed) {
     if (!IsActiveAndEnabled()) return false;
-    float dt = engine().time.deltaTime;
-    fallSpeed_ += PhysicsWorld::Of(engine()).Gravity().y * dt;
+    float dt = GetEngine().time.deltaTime;
+    fallSpeed_ += PhysicsWorld::Of(GetEngine()).Gravity().y * dt;
     Move(glm::vec3(speed.x * dt, fallSpeed_ * dt, speed.z * dt));
     if (grounded_) fallSpeed_ = 0.0f;
     return grounded_;

@@ -38,10 +38,10 @@ public:
     bool SimpleMove(glm::vec3 speed);
 
     // Ground below after the last Move (never while moving up).
-    bool isGrounded() const { return grounded_; }
+    bool IsGrounded() const { return grounded_; }
     // Movement of the last Move over the frame's duration (m/s).
-    glm::vec3 velocity() const { return velocity_; }
-    int collisionFlags() const { return flags_; }
+    glm::vec3 Velocity() const { return velocity_; }
+    int CollisionFlags() const { return flags_; }
 
     ColliderShape Shape() const override;
     void DumpRuntime(nlohmann::json& out) const override;

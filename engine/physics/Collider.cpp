@@ -15,19 +15,19 @@ const TypeRegistration<Collider> kCollider("Collider", [](auto& t) {
 
 }  // namespace
 
-Rigidbody* Collider::attachedRigidbody() const {
-    for (const GameObject* o = &gameObject(); o; o = o->Parent())
+Rigidbody* Collider::AttachedRigidbody() const {
+    for (const GameObject* o = &GetGameObject(); o; o = o->Parent())
         for (const auto& c : o->Components())
             if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->IsActiveAndEnabled()) return rb;
     return nullptr;
 }
 
 void Collider::OnEnable() {
-    PhysicsWorld::Of(engine()).Register(*this);
+    PhysicsWorld::Of(GetEngine()).Register(*this);
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* world = engine().Module<PhysicsWorld>()) world->Unregister(*this);
+    if (PhysicsWorld* world = GetEngine().Module<PhysicsWorld>()) world->Unregister(*this);
 }
 
 }  // namespace hr

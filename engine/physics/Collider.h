@@ -38,7 +38,7 @@ public:
 
     virtual ColliderShape Shape() const = 0;
     // The live Rigidbody that moves this collider: on its own object first, then on a parent; or null.
-    Rigidbody* attachedRigidbody() const;
+    Rigidbody* AttachedRigidbody() const;
 
     void OnEnable() final;
     void OnDisable() final;

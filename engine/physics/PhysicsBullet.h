@@ -200,7 +200,7 @@ inline Collider* ColliderOf(const Proxy& p, int child) {
 inline glm::vec3 VelocityOf(const Proxy& p) {
     if (p.body) return p.body->preVelocity;
     if (p.collider && p.character)
-        return static_cast<const CharacterController*>(p.collider->collider)->velocity();
+        return static_cast<const CharacterController*>(p.collider->collider)->Velocity();
     return glm::vec3(0.0f);
 }
 

@@ -54,7 +54,7 @@ void PhysicsWorld::Register(Collider& collider) {
     if (collider.entry_) return;
     auto e = std::make_unique<ColliderEntry>();
     e->collider = &collider;
-    e->object = &collider.gameObject();
+    e->object = &collider.GetGameObject();
     e->character = dynamic_cast<CharacterController*>(&collider) != nullptr;
     collider.entry_ = e.get();
     ColliderEntry& ref = *e;
@@ -66,7 +66,7 @@ void PhysicsWorld::Register(Collider& collider) {
 void PhysicsWorld::Unregister(Collider& collider) {
     ColliderEntry* e = collider.entry_;
     if (!e) return;
-    EndOverlaps(collider, collider.IsDestroyed() || collider.gameObject().IsDestroyed());
+    EndOverlaps(collider, collider.IsDestroyed() || collider.GetGameObject().IsDestroyed());
     if (e->standalone) bullet_->world->removeCollisionObject(e->standalone.get());
     if (BodyEntry* b = e->body) {
         DetachBody(*b);
@@ -85,10 +85,10 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     if (rb.entry_) return;
     auto b = std::make_unique<BodyEntry>();
     b->rb = &rb;
-    b->object = &rb.gameObject();
+    b->object = &rb.GetGameObject();
     rb.entry_ = b.get();
     bodies_.push_back(std::move(b));
-    MarkMoverChanged(rb.gameObject());
+    MarkMoverChanged(rb.GetGameObject());
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
@@ -101,7 +101,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     }
     rb.entry_ = nullptr;
     std::erase_if(bodies_, [&](const auto& p) { return p.get() == b; });
-    MarkMoverChanged(rb.gameObject());
+    MarkMoverChanged(rb.GetGameObject());
 }
 
 void PhysicsWorld::MarkMoverChanged(const GameObject& object) {
@@ -131,14 +131,14 @@ BodyEntry* PhysicsWorld::BodyOn(const GameObject& object) const {
 
 void PhysicsWorld::Dump(nlohmann::json& out) const {
     auto name = [](const Collider* c) {
-        return c ? c->gameObject().Path() + " (" + c->TypeName() + ")" : std::string("(destroyed)");
+        return c ? c->GetGameObject().Path() + " (" + c->TypeName() + ")" : std::string("(destroyed)");
     };
     nlohmann::json bodies = nlohmann::json::array();
     for (const auto& b : bodies_) {
         bodies.push_back({{"object", b->object->Path()},
                           {"kinematic", b->kinematic},
-                          {"position", Json(b->rb->transform().Position())},
-                          {"velocity", Json(b->rb->velocity())}});
+                          {"position", Json(b->rb->GetTransform().Position())},
+                          {"velocity", Json(b->rb->Velocity())}});
     }
     nlohmann::json overlaps = nlohmann::json::array();
     for (const Pair& p : overlaps_)

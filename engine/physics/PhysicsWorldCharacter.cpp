@@ -16,13 +16,13 @@ int PhysicsWorld::MoveCharacter(CharacterController& cc, glm::vec3 motion) {
     if (!e || !e->standalone) return kCollidedNone;
     if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
         Log::Errorf("CharacterController on '{}': Move with a motion that is not a number; ignored",
-                    cc.gameObject().Path());
+                    cc.GetGameObject().Path());
         return kCollidedNone;
     }
     btDiscreteDynamicsWorld& world = *bullet_->world;
     btCollisionObject& object = *e->standalone;
     const auto* shape = static_cast<const btConvexShape*>(e->btShape.get());
-    Transform& tr = cc.transform();
+    Transform& tr = cc.GetTransform();
     glm::vec3 pivot = tr.Position();
     glm::vec3 offset = tr.Rotation() * e->offset;
     glm::vec3 p = pivot + offset;

@@ -127,7 +127,7 @@ void PhysicsWorld::Deliver(const Event& event) {
 }
 
 void PhysicsWorld::Send(Collider& receiver, Collider& other, const Event& event, bool receiverIsA) {
-    GameObject& object = receiver.gameObject();
+    GameObject& object = receiver.GetGameObject();
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
     receivers_.clear();
     for (const auto& c : object.Components())
@@ -137,8 +137,8 @@ void PhysicsWorld::Send(Collider& receiver, Collider& other, const Event& event,
     Collision collision;
     if (event.kind == EventKind::Collide) {
         collision.collider = otherRef;
-        collision.gameObject = Ref<GameObject>(&other.gameObject());
-        collision.rigidbody = Ref<Rigidbody>(other.attachedRigidbody());
+        collision.gameObject = Ref<GameObject>(&other.GetGameObject());
+        collision.rigidbody = Ref<Rigidbody>(other.AttachedRigidbody());
         collision.point = event.point;
         collision.normal = receiverIsA ? event.normal : -event.normal;
         collision.relativeVelocity = receiverIsA ? event.relativeVelocity : -event.relativeVelocity;

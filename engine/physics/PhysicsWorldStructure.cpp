@@ -46,7 +46,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, glm::vec3 sc
             int axis = s.direction;
             if (axis < 0 || axis > 2) {
                 Log::Errorf("{} on '{}': direction {} is not 0 (x), 1 (y) or 2 (z); using y",
-                            owner.TypeName(), owner.gameObject().Path(), s.direction);
+                            owner.TypeName(), owner.GetGameObject().Path(), s.direction);
                 axis = 1;
             }
             float along = scale[axis];
@@ -84,7 +84,7 @@ void PhysicsWorld::Settle() {
     for (auto& e : colliders_) {
         const Collider& c = *e->collider;
         ColliderShape shape = c.Shape();
-        glm::vec3 scale = glm::abs(c.transform().LossyScale());
+        glm::vec3 scale = glm::abs(c.GetTransform().LossyScale());
         bool trigger = c.isTrigger && !e->character;
         if (shape != e->shape || scale != e->scale || trigger != e->trigger || !e->btShape ||
             e->object->Parent() != e->parent)
@@ -119,7 +119,7 @@ void PhysicsWorld::Settle() {
             bullet_->world->removeCollisionObject(e->standalone.get());
             e->standalone.reset();
         }
-        glm::vec3 signedScale = e->collider->transform().LossyScale();
+        glm::vec3 signedScale = e->collider->GetTransform().LossyScale();
         e->btShape = MakeShape(e->shape, e->scale, *e->collider);
         e->offset = e->shape.center * signedScale;
         e->volume = Volume(e->shape, e->scale);
@@ -154,8 +154,8 @@ void PhysicsWorld::PlaceStandalone(ColliderEntry& e) {
     object->forceActivationState(mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     e.standalone = std::move(object);
     e.placed = false;
-    glm::vec3 pos = e.collider->transform().Position();
-    glm::quat rot = e.collider->transform().Rotation();
+    glm::vec3 pos = e.collider->GetTransform().Position();
+    glm::quat rot = e.collider->GetTransform().Rotation();
     btTransform t(e.character ? btQuaternion::getIdentity() : Bt(rot), Bt(pos + rot * e.offset));
     e.standalone->setWorldTransform(t);
     e.standalone->setInterpolationWorldTransform(t);
@@ -226,7 +226,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     body.setDamping(0.0f, 0.0f);  // drag is applied by ApplyBodyInputs
     body.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
 
-    Transform& tr = rb.transform();
+    Transform& tr = rb.GetTransform();
     glm::vec3 pos = tr.Position();
     glm::quat rot = tr.Rotation();
     btTransform t(Bt(rot), Bt(pos + rot * b.com));
@@ -261,7 +261,7 @@ void PhysicsWorld::SyncPoses() {
     btDiscreteDynamicsWorld& world = *bullet_->world;
     for (auto& e : colliders_) {
         if (!e->standalone) continue;
-        const Transform& tr = e->collider->transform();
+        const Transform& tr = e->collider->GetTransform();
         glm::vec3 pos = tr.Position();
         glm::quat rot = tr.Rotation();
         if (e->placed && pos == e->placedPos && rot == e->placedRot) continue;
@@ -275,7 +275,7 @@ void PhysicsWorld::SyncPoses() {
     }
     for (auto& b : bodies_) {
         if (!b->inWorld) continue;
-        const Transform& tr = b->rb->transform();
+        const Transform& tr = b->rb->GetTransform();
         glm::vec3 pos = tr.Position();
         glm::quat rot = tr.Rotation();
         if (pos == b->writtenPos && rot == b->writtenRot) continue;
@@ -332,7 +332,7 @@ void PhysicsWorld::WriteBack() {
         Rigidbody& rb = *b->rb;
         const btTransform& t = b->body->getWorldTransform();
         glm::quat rot = Glm(t.getRotation());
-        Transform& tr = rb.transform();
+        Transform& tr = rb.GetTransform();
         tr.SetPosition(Glm(t.getOrigin()) - rot * b->com);
         tr.SetRotation(rot);
         b->writtenPos = tr.Position();

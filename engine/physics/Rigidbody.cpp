@@ -58,7 +58,7 @@ void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddRelativeForce(glm::vec3 force, ForceMode mode) {
-    Queue(transform().Rotation() * force, glm::vec3(0.0f), mode);
+    Queue(GetTransform().Rotation() * force, glm::vec3(0.0f), mode);
 }
 
 void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
@@ -66,28 +66,28 @@ void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
 }
 
 void Rigidbody::AddRelativeTorque(glm::vec3 torque, ForceMode mode) {
-    Queue(glm::vec3(0.0f), transform().Rotation() * torque, mode);
+    Queue(glm::vec3(0.0f), GetTransform().Rotation() * torque, mode);
 }
 
 void Rigidbody::AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode) {
-    Queue(force, glm::cross(position - worldCenterOfMass(), force), mode);
+    Queue(force, glm::cross(position - WorldCenterOfMass(), force), mode);
 }
 
-glm::vec3 Rigidbody::worldCenterOfMass() const {
+glm::vec3 Rigidbody::WorldCenterOfMass() const {
     glm::vec3 local = entry_ ? PhysicsWorld::CenterOfMass(*entry_) : glm::vec3(0.0f);
-    return transform().Position() + transform().Rotation() * local;
+    return GetTransform().Position() + GetTransform().Rotation() * local;
 }
 
 glm::vec3 Rigidbody::GetPointVelocity(glm::vec3 worldPoint) const {
-    return velocity_ + glm::cross(angularVelocity_, worldPoint - worldCenterOfMass());
+    return velocity_ + glm::cross(angularVelocity_, worldPoint - WorldCenterOfMass());
 }
 
 void Rigidbody::OnEnable() {
-    PhysicsWorld::Of(engine()).Register(*this);
+    PhysicsWorld::Of(GetEngine()).Register(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsWorld* world = engine().Module<PhysicsWorld>()) world->Unregister(*this);
+    if (PhysicsWorld* world = GetEngine().Module<PhysicsWorld>()) world->Unregister(*this);
 }
 
 void Rigidbody::DumpRuntime(nlohmann::json& out) const {

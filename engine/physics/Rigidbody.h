@@ -39,10 +39,10 @@ public:
     bool freezeRotation = false;  // no spin from contacts or torques
 
     // Linear velocity in m/s; a kinematic body reads zero and ignores the setter.
-    glm::vec3 velocity() const { return velocity_; }
+    glm::vec3 Velocity() const { return velocity_; }
     void SetVelocity(glm::vec3 v);
     // Angular velocity in radians per second about world axes.
-    glm::vec3 angularVelocity() const { return angularVelocity_; }
+    glm::vec3 AngularVelocity() const { return angularVelocity_; }
     void SetAngularVelocity(glm::vec3 w);
 
     void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);          // world axes
@@ -52,7 +52,7 @@ public:
     // A force applied at a world point: pushes and, off the centre of mass, spins.
     void AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode = ForceMode::Force);
     // The world centre of mass, and the velocity of a world point moving with the body.
-    glm::vec3 worldCenterOfMass() const;
+    glm::vec3 WorldCenterOfMass() const;
     glm::vec3 GetPointVelocity(glm::vec3 worldPoint) const;
 
     void OnEnable() final;

@@ -13,7 +13,7 @@ const TypeRegistration<TriggerLog> kTriggerLog("TriggerLog", [](TypeBuilder<Trig
 }  // namespace
 
 void TriggerLog::OnTriggerEnter(Collider& other) {
-    Log::Infof("{} entered {}", other.gameObject().Name(), gameObject().Name());
+    Log::Infof("{} entered {}", other.GetGameObject().Name(), GetGameObject().Name());
 }
 
 }  // namespace hr

@@ -37,16 +37,16 @@ Camera* Camera::Rendering(const Engine& engine) {
 }
 
 bool Camera::IsRendering() const {
-    return Rendering(engine()) == this;
+    return Rendering(GetEngine()) == this;
 }
 
 float Camera::Aspect() const {
-    glm::vec2 size = CameraScreen::Size(engine());
+    glm::vec2 size = CameraScreen::Size(GetEngine());
     return size.x / size.y;
 }
 
 glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
-    const Transform& t = transform();
+    const Transform& t = GetTransform();
     const glm::vec3 local = glm::inverse(t.Rotation()) * (world - t.Position());
     float z = local.z;
     if (std::abs(z) < kMinDepth) z = z < 0.0f ? -kMinDepth : kMinDepth;
@@ -58,7 +58,7 @@ glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     const glm::vec3 v = WorldToViewportPoint(world);
-    const glm::vec2 size = CameraScreen::Size(engine());
+    const glm::vec2 size = CameraScreen::Size(GetEngine());
     return {v.x * size.x, v.y * size.y, v.z};
 }
 

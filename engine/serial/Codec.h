@@ -45,7 +45,9 @@ public:
         : file_(std::move(file)), issues_(issues), engine_(engine) {}
 
     void Error(std::string message) { issues_.push_back({file_, Path(), std::move(message)}); }
-    void ErrorAt(const std::string& path, std::string message) { issues_.push_back({file_, path, std::move(message)}); }
+    void ErrorAt(const std::string& path, std::string message) {
+        issues_.push_back({file_, path, std::move(message)});
+    }
     std::string Path() const;
     struct Scope {
         Scope(ReadContext& c, std::string segment) : ctx(c) { ctx.path_.push_back(std::move(segment)); }
@@ -106,7 +108,9 @@ public:
     // Dumps show what a shared material looks like now ({"name", "color", "mainTexture"}), since
     // outfits change it at run time; copies keep just its name.
     bool describeMaterials = false;
-    nlohmann::json RefOf(const GameObject* o) { return o && objectRef ? objectRef(o) : nlohmann::json(nullptr); }
+    nlohmann::json RefOf(const GameObject* o) {
+        return o && objectRef ? objectRef(o) : nlohmann::json(nullptr);
+    }
 };
 
 // Names the values of an enumeration written as the numbers 0..N-1, so that a load refuses any other
@@ -231,7 +235,8 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     }
     static nlohmann::json Write(const V& value, WriteContext&) {
         auto a = nlohmann::json::array();
-        for (int i = 0; i < N; ++i) a.push_back(value[i]);
+        for (int i = 0; i < N; ++i)
+            a.push_back(value[i]);
         return a;
     }
 };
@@ -265,7 +270,8 @@ struct Codec<std::vector<E>> {
     }
     static nlohmann::json Write(const std::vector<E>& value, WriteContext& ctx) {
         auto a = nlohmann::json::array();
-        for (const auto& e : value) a.push_back(Codec<E>::Write(e, ctx));
+        for (const auto& e : value)
+            a.push_back(Codec<E>::Write(e, ctx));
         return a;
     }
 };
@@ -273,8 +279,10 @@ struct Codec<std::vector<E>> {
 template <class T>
 struct Codec<Ref<T>> {
     static std::string Kind() {
-        if constexpr (std::is_same_v<T, GameObject>) return "object reference";
-        else return "reference to a " + RegisteredName(std::type_index(typeid(T)));
+        if constexpr (std::is_same_v<T, GameObject>)
+            return "object reference";
+        else
+            return "reference to a " + RegisteredName(std::type_index(typeid(T)));
     }
     static void Read(const nlohmann::json& v, Ref<T>& out, ReadContext& ctx) {
         Ref<T>* field = &out;
@@ -292,8 +300,10 @@ struct Codec<Ref<T>> {
     static nlohmann::json Write(const Ref<T>& value, WriteContext& ctx) {
         T* target = value.Get();
         if (!target) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) return ctx.RefOf(target);
-        else return ctx.RefOf(&target->gameObject());
+        if constexpr (std::is_same_v<T, GameObject>)
+            return ctx.RefOf(target);
+        else
+            return ctx.RefOf(&target->GetGameObject());
     }
 };
 
@@ -337,7 +347,9 @@ struct Codec<A*, std::void_t<decltype(detail::AssetTraits<std::remove_const_t<A>
         if (!v.is_string()) return ctx.Error(std::string("expected the name of a ") + Traits::kind);
         AssetDatabase* db = ctx.Assets();
         A* found = db ? Traits::Find(*db, v.get<std::string>()) : nullptr;
-        if (!found) return ctx.Error(std::string("there is no ") + Traits::kind + " named '" + v.get<std::string>() + "'");
+        if (!found)
+            return ctx.Error(std::string("there is no ") + Traits::kind + " named '" + v.get<std::string>() +
+                             "'");
         out = found;
     }
     static nlohmann::json Write(A* value, WriteContext& ctx) {

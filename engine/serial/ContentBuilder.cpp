@@ -115,7 +115,7 @@ void ObjectBuilder::ApplyObjectKeys(const nlohmann::json& node, GameObject& obje
         auto scope = ctx_.At("transform");
         const auto& t = node["transform"];
         if (!t.is_object()) return ctx_.Error("expected {\"position\", \"rotation\", \"scale\"}");
-        Transform& xf = object.transform();
+        Transform& xf = object.GetTransform();
         for (auto& [key, value] : t.items()) {
             auto at = ctx_.At(key);
             if (key == "position") {

@@ -34,7 +34,7 @@ nlohmann::json WriteComponent(const Component& component, WriteContext& ctx) {
 }
 
 nlohmann::json WriteObjectTree(const GameObject& object, WriteContext& ctx, bool withChildren) {
-    const Transform& xf = object.transform();
+    const Transform& xf = object.GetTransform();
     nlohmann::json out = {{"name", object.Name()}};
     if (object.Tag() != "Untagged") out["tag"] = object.Tag();
     if (object.Layer() != 0) out["layer"] = object.Layer();
@@ -56,7 +56,7 @@ nlohmann::json WriteObjectTree(const GameObject& object, WriteContext& ctx, bool
 }
 
 GameObject* Instantiate(const GameObject& original, GameObject* parent) {
-    Engine& engine = original.engine();
+    Engine& engine = original.GetEngine();
     // Ids for every object of the copied subtree; references to anything else stay live.
     std::map<const GameObject*, std::string> ids;
     std::vector<const GameObject*> stack{&original};

@@ -12,7 +12,7 @@ namespace hr {
 std::string ObjectPath(const GameObject& object) {
     std::string path;
     for (const GameObject* o = &object; o; o = o->Parent()) {
-        std::vector<GameObject*> siblings = o->Parent() ? o->Parent()->Children() : o->engine().Roots();
+        std::vector<GameObject*> siblings = o->Parent() ? o->Parent()->Children() : o->GetEngine().Roots();
         int index = 0;
         for (const GameObject* s : siblings) {
             if (s == o) break;
@@ -35,7 +35,7 @@ WriteContext PathWriter() {
 
 // Adds what the content form leaves out: enabled flags, runtime state, world placement.
 void Annotate(const GameObject& object, nlohmann::json& node, bool withChildren) {
-    const Transform& xf = object.transform();
+    const Transform& xf = object.GetTransform();
     glm::vec3 world = xf.Position();
     node["transform"]["worldPosition"] = {world.x, world.y, world.z};
     if (object.IsDestroyed()) node["destroyed"] = true;

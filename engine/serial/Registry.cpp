@@ -9,12 +9,18 @@ namespace hr {
 
 const char* ToString(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "object";
     }
     return "?";
 }
@@ -77,7 +83,8 @@ const TypeInfo* Registry::Find(std::type_index type) const {
 std::vector<const TypeInfo*> Registry::All() const {
     Finalize();
     std::vector<const TypeInfo*> out;
-    for (auto& [name, info] : byName_) out.push_back(info.get());
+    for (auto& [name, info] : byName_)
+        out.push_back(info.get());
     return out;
 }
 
@@ -86,7 +93,9 @@ const TypeInfo* Registry::TypeOf(const Component& component) const {
     return Find(std::type_index(typeid(component)));
 }
 
-const TypeInfo* RegisteredType(std::type_index type) { return Registry::Get().Find(type); }
+const TypeInfo* RegisteredType(std::type_index type) {
+    return Registry::Get().Find(type);
+}
 
 std::string RegisteredName(std::type_index type) {
     if (const TypeInfo* info = Registry::Get().Find(type)) return info->name;
@@ -130,10 +139,12 @@ void ReadRecord(const TypeInfo& type, void* object, const nlohmann::json& value,
 
 nlohmann::json WriteRecord(const TypeInfo& type, const void* object, WriteContext& ctx) {
     std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = &type; t; t = t->baseInfo) chain.insert(chain.begin(), t);
+    for (const TypeInfo* t = &type; t; t = t->baseInfo)
+        chain.insert(chain.begin(), t);
     nlohmann::json out = nlohmann::json::object();
     for (const TypeInfo* t : chain)
-        for (const FieldInfo& f : t->fields) out[f.name] = f.write(object, ctx);
+        for (const FieldInfo& f : t->fields)
+            out[f.name] = f.write(object, ctx);
     return out;
 }
 
@@ -145,9 +156,12 @@ std::string ReadContext::Path() const {
     for (const std::string& segment : path_) {
         out += '/';
         for (char c : segment) {  // JSON pointer escaping
-            if (c == '~') out += "~0";
-            else if (c == '/') out += "~1";
-            else out += c;
+            if (c == '~')
+                out += "~0";
+            else if (c == '/')
+                out += "~1";
+            else
+                out += c;
         }
     }
     return out.empty() ? "/" : out;
@@ -170,7 +184,8 @@ void ReadContext::ReadObjectRef(const nlohmann::json& value, std::function<void(
         id = value.get<std::string>();
     } else if (value.is_object() && value.contains("object") && value["object"].is_string()) {
         id = value["object"].get<std::string>();
-    } else if (value.is_object() && value.contains("live") && value["live"].is_array() && value["live"].size() == 2) {
+    } else if (value.is_object() && value.contains("live") && value["live"].is_array() &&
+               value["live"].size() == 2) {
         // A copy's reference to something outside the copied subtree: the live object itself.
         auto slot = value["live"][0].get<std::uint32_t>();
         auto serial = value["live"][1].get<std::uint64_t>();
@@ -190,7 +205,8 @@ void ReadContext::ReadObjectRef(const nlohmann::json& value, std::function<void(
         outer = true;
         std::string_view rest = id;
         std::size_t up = 0;
-        while (rest.rfind("../", 0) == 0) rest.remove_prefix(3), ++up;
+        while (rest.rfind("../", 0) == 0)
+            rest.remove_prefix(3), ++up;
         if (up <= enclosing_.size()) {
             const std::string& base = enclosing_[enclosing_.size() - up];
             qualified = base.empty() ? std::string(rest) : base + "/" + std::string(rest);
@@ -199,22 +215,24 @@ void ReadContext::ReadObjectRef(const nlohmann::json& value, std::function<void(
         qualified = Qualify(id);
     }
     std::string where = Path();
-    fixups_.push_back([this, qualified, id, where, outer, assign = std::move(assign), check = std::move(check)] {
-        GameObject* target = ObjectById(qualified);
-        if (!target && outer && outerRefsUnchecked_) return;
-        if (!target) return ErrorAt(where, "there is no object with id '" + id + "'");
-        if (check) {
-            std::string problem = check(target);
-            if (!problem.empty()) return ErrorAt(where, problem);
-        }
-        assign(target);
-    });
+    fixups_.push_back(
+        [this, qualified, id, where, outer, assign = std::move(assign), check = std::move(check)] {
+            GameObject* target = ObjectById(qualified);
+            if (!target && outer && outerRefsUnchecked_) return;
+            if (!target) return ErrorAt(where, "there is no object with id '" + id + "'");
+            if (check) {
+                std::string problem = check(target);
+                if (!problem.empty()) return ErrorAt(where, problem);
+            }
+            assign(target);
+        });
 }
 
 void ReadContext::RunFixups() {
     auto fixups = std::move(fixups_);
     fixups_.clear();
-    for (auto& f : fixups) f();
+    for (auto& f : fixups)
+        f();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,12 +293,15 @@ void Codec<BoundCalls>::Read(const nlohmann::json& v, BoundCalls& out, ReadConte
         call.dynamic = c.value("dynamic", false);
         ArgKind expected = ArgKind::None;
         if (call.component == "GameObject") {
-            if (call.operation != "SetActive") ctx.Error("GameObject has no operation '" + call.operation + "'");
+            if (call.operation != "SetActive")
+                ctx.Error("GameObject has no operation '" + call.operation + "'");
             expected = ArgKind::Bool;
         } else if (const TypeInfo* type = Registry::Get().Find(call.component)) {
             const OperationInfo* op = type->FindOperation(call.operation);
-            if (!op) ctx.Error(call.component + " has no operation '" + call.operation + "'");
-            else expected = op->arg;
+            if (!op)
+                ctx.Error(call.component + " has no operation '" + call.operation + "'");
+            else
+                expected = op->arg;
         } else {
             ctx.Error("unknown component type '" + call.component + "'");
         }
@@ -303,22 +324,32 @@ void Codec<BoundCalls>::Read(const nlohmann::json& v, BoundCalls& out, ReadConte
         auto argScope = ctx.At("argument");
         const auto& a = c["argument"];
         switch (expected) {
-            case ArgKind::None: ctx.Error(call.operation + " takes no argument"); break;
+            case ArgKind::None:
+                ctx.Error(call.operation + " takes no argument");
+                break;
             case ArgKind::Int:
-                if (a.is_number_integer()) call.argument = a.get<int>();
-                else ctx.Error("expected an integer argument");
+                if (a.is_number_integer())
+                    call.argument = a.get<int>();
+                else
+                    ctx.Error("expected an integer argument");
                 break;
             case ArgKind::Float:
-                if (a.is_number()) call.argument = a.get<float>();
-                else ctx.Error("expected a number argument");
+                if (a.is_number())
+                    call.argument = a.get<float>();
+                else
+                    ctx.Error("expected a number argument");
                 break;
             case ArgKind::Bool:
-                if (a.is_boolean()) call.argument = a.get<bool>();
-                else ctx.Error("expected true or false");
+                if (a.is_boolean())
+                    call.argument = a.get<bool>();
+                else
+                    ctx.Error("expected true or false");
                 break;
             case ArgKind::String:
-                if (a.is_string()) call.argument = a.get<std::string>();
-                else ctx.Error("expected a string argument");
+                if (a.is_string())
+                    call.argument = a.get<std::string>();
+                else
+                    ctx.Error("expected a string argument");
                 break;
             case ArgKind::Object: {
                 EventCall* slot = &call;
@@ -339,8 +370,10 @@ nlohmann::json Codec<BoundCalls>::Write(const BoundCalls& value, WriteContext& c
         std::visit(
             [&](const auto& a) {
                 using A = std::decay_t<decltype(a)>;
-                if constexpr (std::is_same_v<A, Ref<GameObject>>) c["argument"] = ctx.RefOf(a.Get());
-                else if constexpr (!std::is_same_v<A, std::monostate>) c["argument"] = a;
+                if constexpr (std::is_same_v<A, Ref<GameObject>>)
+                    c["argument"] = ctx.RefOf(a.Get());
+                else if constexpr (!std::is_same_v<A, std::monostate>)
+                    c["argument"] = a;
             },
             call.argument);
         out.push_back(std::move(c));
@@ -364,7 +397,7 @@ bool InvokeOperation(GameObject& object, std::string_view typeName, std::string_
         if (!t || !t->IsA(*type)) continue;
         void* target = owner->fromComponent ? owner->fromComponent(comp.get()) : nullptr;
         if (!target) return false;
-        object.engine().Guard(comp.get(), op->name.c_str(), [&] { op->invoke(target, arg); });
+        object.GetEngine().Guard(comp.get(), op->name.c_str(), [&] { op->invoke(target, arg); });
         return true;
     }
     return false;

@@ -110,11 +110,11 @@ bool TweenSystem::CaptureStart(Tween& t) {
             return !t.bound || object;
         case Kind::Move:
             if (!object) return false;
-            t.from = glm::vec4(object->transform().LocalPosition(), 0.0f);
+            t.from = glm::vec4(object->GetTransform().LocalPosition(), 0.0f);
             return true;
         case Kind::Scale:
             if (!object) return false;
-            t.from = glm::vec4(object->transform().LocalScale(), 0.0f);
+            t.from = glm::vec4(object->GetTransform().LocalScale(), 0.0f);
             return true;
         case Kind::Color:
         case Kind::Alpha: {
@@ -139,10 +139,10 @@ void TweenSystem::Apply(Tween& t, float eased) {
         case Kind::Value:
             break;
         case Kind::Move:
-            if (object) object->transform().SetLocalPosition(glm::vec3(v));
+            if (object) object->GetTransform().SetLocalPosition(glm::vec3(v));
             break;
         case Kind::Scale:
-            if (object) object->transform().SetLocalScale(glm::vec3(v));
+            if (object) object->GetTransform().SetLocalScale(glm::vec3(v));
             break;
         case Kind::Color:
         case Kind::Alpha: {

@@ -26,7 +26,7 @@ void Joystick::Push(glm::vec2 value, glm::vec2 halfSize) {
     value_ = length > 1.0f ? value / length : value;
     if (GameObject* knob = handle.Get()) {
         glm::vec2 at = value_ * halfSize * handleRange;
-        knob->transform().SetLocalPosition({at.x, at.y, knob->transform().LocalPosition().z});
+        knob->GetTransform().SetLocalPosition({at.x, at.y, knob->GetTransform().LocalPosition().z});
     }
     Write();
 }
@@ -34,12 +34,12 @@ void Joystick::Push(glm::vec2 value, glm::vec2 halfSize) {
 void Joystick::Release() {
     value_ = glm::vec2(0.0f);
     if (GameObject* knob = handle.Get())
-        knob->transform().SetLocalPosition({0.0f, 0.0f, knob->transform().LocalPosition().z});
+        knob->GetTransform().SetLocalPosition({0.0f, 0.0f, knob->GetTransform().LocalPosition().z});
     Write();
 }
 
 void Joystick::Write() {
-    InputSystem& input = InputSystem::Of(engine());
+    InputSystem& input = InputSystem::Of(GetEngine());
     input.SetAxis(horizontalAxis, value_.x);
     input.SetAxis(verticalAxis, value_.y);
 }

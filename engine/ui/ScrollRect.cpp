@@ -54,7 +54,7 @@ void ScrollRect::Move(glm::vec2 position, bool moveX, bool moveY) {
     }
     glm::vec2 after = NormalizedPosition();
     if (after == before) return;
-    engine().Guard(this, "onValueChanged", [&] { onValueChanged.Invoke(after); });
+    GetEngine().Guard(this, "onValueChanged", [&] { onValueChanged.Invoke(after); });
 }
 
 void ScrollRect::OnEnable() {

@@ -30,19 +30,19 @@ GameObject* Selectable::CurrentSelectedGameObject(Engine& engine) {
 }
 
 void Selectable::MarkSelected() {
-    SelectionOf(engine()).current = &gameObject();
+    SelectionOf(GetEngine()).current = &GetGameObject();
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable && CanvasGroup::InteractableAt(gameObject());
+    return interactable && CanvasGroup::InteractableAt(GetGameObject());
 }
 
 std::string_view Selectable::BlockedReason() const {
-    if (!gameObject().ActiveInHierarchy()) return "its object is inactive";
+    if (!GetGameObject().ActiveInHierarchy()) return "its object is inactive";
     if (!Enabled()) return "the component is disabled";
     if (!IsActiveAndEnabled()) return "the component is not enabled yet";
     if (!interactable) return "it is not interactable";
-    if (!CanvasGroup::InteractableAt(gameObject())) return "a CanvasGroup above it is not interactable";
+    if (!CanvasGroup::InteractableAt(GetGameObject())) return "a CanvasGroup above it is not interactable";
     return {};
 }
 

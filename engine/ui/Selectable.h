@@ -35,7 +35,7 @@ protected:
     void MarkSelected();
     template <class... A>
     void Raise(const Signal<A...>& signal, const char* what, A... args) {
-        engine().Guard(this, what, [&] { signal.Invoke(args...); });
+        GetEngine().Guard(this, what, [&] { signal.Invoke(args...); });
     }
 };
 

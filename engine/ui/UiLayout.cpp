@@ -61,7 +61,7 @@ const Canvas* RootCanvasOf(const GameObject& object) {
 
 Frame RootFrame(const Canvas& canvas, glm::vec2 screenSize) {
     Frame frame;
-    frame.object = &canvas.gameObject();
+    frame.object = &canvas.GetGameObject();
     float scale = canvas.ScaleFactor(screenSize);
     frame.local = {glm::vec2(0.0f), screenSize / scale};
     frame.scale = glm::vec2(scale);
@@ -123,7 +123,7 @@ Frame ChildFrame(const std::vector<Frame>& ancestors, const GameObject& child) {
     frame.toggle = parent.toggle;
     if (const Toggle* toggle = child.GetComponent<Toggle>()) frame.toggle = toggle;
     glm::vec2 pivot = frame.local.min + frame.local.Size() * (rt ? rt->pivot : glm::vec2(0.5f));
-    glm::vec3 position = child.transform().LocalPosition(), scale = child.transform().LocalScale();
+    glm::vec3 position = child.GetTransform().LocalPosition(), scale = child.GetTransform().LocalScale();
     glm::vec2 k{scale.x, scale.y};
     frame.scale = parent.scale * k;
     frame.offset = parent.offset + parent.scale * (pivot + glm::vec2(position.x, position.y) - k * pivot);
@@ -179,7 +179,7 @@ bool CatchesTaps(const GameObject& object) {
 std::vector<UiElement> UiLayout::LayOut(const Engine& engine, glm::vec2 screenSize) {
     std::vector<const Canvas*> roots;
     for (const Canvas* canvas : engine.FindObjectsOfType<Canvas>())
-        if (canvas->IsActiveAndEnabled() && RootCanvasOf(canvas->gameObject()) == canvas)
+        if (canvas->IsActiveAndEnabled() && RootCanvasOf(canvas->GetGameObject()) == canvas)
             roots.push_back(canvas);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -196,7 +196,7 @@ std::optional<UiRect> UiLayout::ScreenRect(const GameObject& object, glm::vec2 s
     const Canvas* root = RootCanvasOf(object);
     if (!root) return std::nullopt;
     std::vector<const GameObject*> chain;  // below the root, down to the object
-    for (const GameObject* o = &object; o != &root->gameObject(); o = o->Parent())
+    for (const GameObject* o = &object; o != &root->GetGameObject(); o = o->Parent())
         chain.push_back(o);
     std::vector<Frame> stack{RootFrame(*root, screenSize)};
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -216,7 +216,7 @@ UiHit UiLayout::HitTest(const std::vector<UiElement>& elements, glm::vec2 point)
         for (GameObject* o = it->object; o; o = o->Parent()) {
             if (!hit.widget) hit.widget = LiveComponent<Selectable>(*o);
             if (!hit.scrollRect) hit.scrollRect = LiveComponent<ScrollRect>(*o);
-            if (o == &it->canvas->gameObject()) break;
+            if (o == &it->canvas->GetGameObject()) break;
         }
         return hit;
     }

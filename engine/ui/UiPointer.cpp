@@ -48,13 +48,13 @@ void UiPointer::Move(Engine& engine, glm::vec2 screenSize, glm::vec2 point) {
 
 void UiPointer::Drag(Engine& engine, glm::vec2 screenSize, glm::vec2 point) {
     if (Joystick* stick = joystick_.Get()) {
-        if (std::optional<UiRect> rect = UiLayout::ScreenRect(stick->gameObject(), screenSize)) {
+        if (std::optional<UiRect> rect = UiLayout::ScreenRect(stick->GetGameObject(), screenSize)) {
             glm::vec2 half = rect->Size() * 0.5f;
             if (half.x > 0.0f && half.y > 0.0f) {
                 // The knob is placed in canvas units: the rectangle's pixels over the canvas scale.
                 glm::vec2 scale = glm::vec2(1.0f);
                 for (const UiElement& e : UiLayout::LayOut(engine, screenSize))
-                    if (e.object == &stick->gameObject()) scale = e.scale;
+                    if (e.object == &stick->GetGameObject()) scale = e.scale;
                 stick->Push((point - rect->Center()) / half, half / scale);
             }
         }
@@ -64,14 +64,14 @@ void UiPointer::Drag(Engine& engine, glm::vec2 screenSize, glm::vec2 point) {
     Selectable* widget = widget_.Get();
     bool ok = false;
     if (auto* slider = dynamic_cast<Slider*>(widget)) {
-        float t = FractionAlong(slider->gameObject(), screenSize, point, ok);
+        float t = FractionAlong(slider->GetGameObject(), screenSize, point, ok);
         if (ok && slider->CanClick()) slider->SetNormalizedValue(t);
     } else if (auto* bar = dynamic_cast<Scrollbar*>(widget)) {
-        float t = FractionAlong(bar->gameObject(), screenSize, point, ok);
+        float t = FractionAlong(bar->GetGameObject(), screenSize, point, ok);
         if (ok && bar->CanClick()) bar->SetValue(t);
     } else if (ScrollRect* scroll = scroll_.Get()) {
         if (!dragging_ && glm::length(point - start_) >= kDragStart) dragging_ = true;
-        std::optional<UiRect> view = UiLayout::ScreenRect(scroll->gameObject(), screenSize);
+        std::optional<UiRect> view = UiLayout::ScreenRect(scroll->GetGameObject(), screenSize);
         GameObject* content = scroll->content.Get();
         std::optional<UiRect> inside = content ? UiLayout::ScreenRect(*content, screenSize) : std::nullopt;
         if (dragging_ && view && inside) {

@@ -69,9 +69,9 @@ void AiCarController::ResetRoute() {
 bool AiCarController::HurdleAhead(glm::vec3 position, glm::vec3 heading) const {
     const float range = NonNegative(detectionDistance);
     const float cosLimit = std::cos(glm::radians(std::clamp(NonNegative(detectionAngle), 0.0f, 180.0f)));
-    for (GameObject* hurdle : engine().FindGameObjectsWithTag("Hurdle")) {
-        if (hurdle == &gameObject()) continue;
-        const glm::vec3 rel = Flat(hurdle->transform().Position() - position);
+    for (GameObject* hurdle : GetEngine().FindGameObjectsWithTag("Hurdle")) {
+        if (hurdle == &GetGameObject()) continue;
+        const glm::vec3 rel = Flat(hurdle->GetTransform().Position() - position);
         const float d = glm::length(rel);
         if (d > range) continue;
         if (d < 1e-4f || glm::dot(rel / d, heading) >= cosLimit) return true;
@@ -86,7 +86,7 @@ void AiCarController::SetDestination(glm::vec3 point) {
 
 float AiCarController::RemainingDistance() const {
     if (!hasDestination_) return 0.0f;
-    const float d = glm::length(Flat(destination_ - transform().Position()));
+    const float d = glm::length(Flat(destination_ - GetTransform().Position()));
     return d <= NonNegative(reachDistance) ? 0.0f : d;
 }
 
@@ -112,12 +112,12 @@ bool AiCarController::NextTarget(glm::vec3 position, glm::vec3& toTarget) {
         GameObject* waypoint = route[static_cast<std::size_t>(current_)];
         if (!waypoint) {
             if (!warnedMissing_)
-                Log::Warningf("AiCarController on '{}': waypoint {} is missing; skipped", gameObject().Path(),
+                Log::Warningf("AiCarController on '{}': waypoint {} is missing; skipped", GetGameObject().Path(),
                               current_);
             warnedMissing_ = true;
             continue;
         }
-        toTarget = Flat(waypoint->transform().Position() - position);
+        toTarget = Flat(waypoint->GetTransform().Position() - position);
         if (glm::length(toTarget) > NonNegative(reachDistance)) return true;
     }
 }
@@ -127,12 +127,12 @@ void AiCarController::FixedUpdate() {
     blocked_ = false;
     if (isStopped_) return;
     glm::vec3 toTarget{0.0f};
-    if (!NextTarget(transform().Position(), toTarget)) return;
+    if (!NextTarget(GetTransform().Position(), toTarget)) return;
     DriveToward(toTarget);
 }
 
 void AiCarController::DriveToward(glm::vec3 toTarget) {
-    Transform& t = transform();
+    Transform& t = GetTransform();
     const glm::vec3 position = t.Position();
     glm::vec3 heading = Flat(t.Forward());
     heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : glm::vec3(0.0f, 0.0f, 1.0f);
@@ -141,7 +141,7 @@ void AiCarController::DriveToward(glm::vec3 toTarget) {
         return;
     }
 
-    const float dt = engine().time.fixedDeltaTime;
+    const float dt = GetEngine().time.fixedDeltaTime;
     const float distance = glm::length(toTarget);
     const float delta = WrapAngle(Yaw(toTarget) - Yaw(heading));
     const float rate = glm::radians(NonNegative(turnRate));

@@ -34,9 +34,9 @@ glm::vec3 CarCamera::Desired(const Transform& car) {
 void CarCamera::LateUpdate() {
     GameObject* car = target.Get();
     if (!car) return;
-    Transform& t = transform();
-    const glm::vec3 desired = Desired(car->transform());
-    const float dt = engine().time.deltaTime;
+    Transform& t = GetTransform();
+    const glm::vec3 desired = Desired(car->GetTransform());
+    const float dt = GetEngine().time.deltaTime;
     if (snap_ || !(damping > 0.0f)) {
         t.SetPosition(desired);
         snap_ = false;
@@ -44,7 +44,7 @@ void CarCamera::LateUpdate() {
         const float share = 1.0f - std::exp(-damping * dt);
         t.SetPosition(t.Position() + (desired - t.Position()) * share);
     }
-    const glm::vec3 look = car->transform().Position() + glm::vec3(0.0f, lookHeight, 0.0f);
+    const glm::vec3 look = car->GetTransform().Position() + glm::vec3(0.0f, lookHeight, 0.0f);
     t.SetRotation(LookRotation(look - t.Position()));
 }
 

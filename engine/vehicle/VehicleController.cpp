@@ -41,7 +41,7 @@ float NonNegative(float v) {
 DrivingControls* VehicleController::ResolveControls() {
     if (controls.IsSet()) return controls.Get();
     if (DrivingControls* c = found_.Get()) return c;
-    DrivingControls* c = engine().FindObjectOfType<DrivingControls>();
+    DrivingControls* c = GetEngine().FindObjectOfType<DrivingControls>();
     found_ = c;
     return c;
 }
@@ -63,7 +63,7 @@ float VehicleController::NextSpeed(float dt) const {
 }
 
 void VehicleController::FixedUpdate() {
-    const float dt = engine().time.fixedDeltaTime;
+    const float dt = GetEngine().time.fixedDeltaTime;
     DrivingControls* input = ResolveControls();
     throttle_ = input ? input->Vertical() : 0.0f;
     steering_ = input ? input->Horizontal() : 0.0f;
@@ -77,14 +77,14 @@ void VehicleController::FixedUpdate() {
     speed_ = NextSpeed(dt);
     if (body) speed_ /= 1.0f + NonNegative(body->drag) * dt;
 
-    Transform& t = transform();
+    Transform& t = GetTransform();
     const float wheel = glm::radians(std::clamp(steering_ * steerAngle, -89.0f, 89.0f));
     const float yawRate = speed_ / std::max(kMinWheelBase, wheelBase) * std::tan(wheel);  // rad/s
     if (std::isfinite(yawRate) && yawRate != 0.0f)
         t.SetRotation(glm::angleAxis(yawRate * dt, glm::vec3(0, 1, 0)) * t.Rotation());
     t.SetPosition(t.Position() + t.Forward() * (speed_ * dt));
     if (body) {
-        body->SetVelocity({0.0f, body->velocity().y, 0.0f});
+        body->SetVelocity({0.0f, body->Velocity().y, 0.0f});
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
 }

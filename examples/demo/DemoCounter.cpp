@@ -26,7 +26,7 @@ const hr::SavedKeyDeclarations kDemoKeys({{"DemoClicks", hr::StoreType::Int}});
 }  // namespace
 
 void DemoCounter::Start() {
-    clicks_ = engine().Store().GetInt(key, 0);
+    clicks_ = GetEngine().Store().GetInt(key, 0);
     hr::Log::Infof("demo: {} read back from the store: {}", key, clicks_);
     Show();
 }
@@ -34,13 +34,13 @@ void DemoCounter::Start() {
 // The count goes up from what the store holds at the tap, not from a copy read earlier (a tap may
 // come before Start), and is shown only once the store has taken it.
 void DemoCounter::Count() {
-    const int stored = engine().Store().GetInt(key, 0);
+    const int stored = GetEngine().Store().GetInt(key, 0);
     if (stored == std::numeric_limits<int>::max()) {
         hr::Log::Errorf("demo: {} is at its largest, {}; the tap is not counted", key, stored);
         return;
     }
     const int next = stored + 1;
-    if (!engine().Store().SetInt(key, next)) {
+    if (!GetEngine().Store().SetInt(key, next)) {
         hr::Log::Errorf("demo: click {} was not stored as {}", next, key);
         return;
     }
@@ -50,7 +50,7 @@ void DemoCounter::Count() {
 }
 
 void DemoCounter::ResetCount() {
-    if (!engine().Store().SetInt(key, 0)) {
+    if (!GetEngine().Store().SetInt(key, 0)) {
         hr::Log::Errorf("demo: {} was not reset", key);
         return;
     }

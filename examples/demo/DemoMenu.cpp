@@ -16,7 +16,7 @@ const hr::TypeRegistration<DemoMenu> kDemoMenu("DemoMenu", [](auto& t) {
 }  // namespace
 
 void DemoMenu::LoadScene(std::string scene) {
-    engine().LoadScene(scene);
+    GetEngine().LoadScene(scene);
 }
 
 void DemoMenu::OpenURL(std::string url) {

@@ -15,15 +15,15 @@ const hr::TypeRegistration<DemoPopup> kDemoPopup("DemoPopup", [](auto& t) {
 }  // namespace
 
 void DemoPopup::Close() {
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
 }
 
 void DemoPopup::OnEnable() {
-    if (freezeTime) engine().time.timeScale = 0.0f;
+    if (freezeTime) GetEngine().time.timeScale = 0.0f;
 }
 
 void DemoPopup::OnDisable() {
-    if (freezeTime) engine().time.timeScale = 1.0f;
+    if (freezeTime) GetEngine().time.timeScale = 1.0f;
 }
 
 }  // namespace demo

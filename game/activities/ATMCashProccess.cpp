@@ -26,7 +26,7 @@ void Hide(const hr::Ref<hr::GameObject>& object) {
 }  // namespace
 
 void ATMCashProccess::Start() {
-    GM = engine().FindObjectOfType<GameManager>();
+    GM = GetEngine().FindObjectOfType<GameManager>();
 }
 
 void ATMCashProccess::CloseItem(const hr::Ref<hr::GameObject>& window) {

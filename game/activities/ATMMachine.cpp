@@ -53,7 +53,7 @@ void SetActive(const hr::Ref<hr::GameObject>& object, bool active) {
 }
 
 SoundManager* Sound() {
-    return SoundManager::Instance();
+    return SoundManager::Instance().Get();
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ void ATMMachine::ClickSound() {
 
 void ATMMachine::SetMarker(std::size_t key, bool shown) {
     if (key >= btns.size()) {
-        hr::Log::Errorf("{}: ATMMachine has no key {} to highlight (it has {})", gameObject().Path(), key,
+        hr::Log::Errorf("{}: ATMMachine has no key {} to highlight (it has {})", GetGameObject().Path(), key,
                         btns.size());
         return;
     }
@@ -103,7 +103,7 @@ void ATMMachine::HideFirstMarkers() {
 
 void ATMMachine::EnterDigit(int value) {
     if (value < 0 || value > 9) {
-        hr::Log::Errorf("{}: ATMMachine key value {} is not a digit; ignored", gameObject().Path(), value);
+        hr::Log::Errorf("{}: ATMMachine key value {} is not a digit; ignored", GetGameObject().Path(), value);
         return;
     }
     const char digit = static_cast<char>('0' + value);
@@ -163,7 +163,7 @@ hr::Task ATMMachine::Codefail() {
     CodeText->SetText(kEmptyCode);
     SetKeysInteractable(true);
     if (hr::Button* scan = scanner.Get())
-        if (hr::GameObject* scanning = scan->gameObject().Child(0)) scanning->SetActive(false);
+        if (hr::GameObject* scanning = scan->GetGameObject().Child(0)) scanning->SetActive(false);
     if (SoundManager* sound = Sound()) sound->FX_Stop();
 }
 
@@ -172,7 +172,7 @@ void ATMMachine::BioMetricScan() {
     SetKeysInteractable(false);
     HideFirstMarkers();
     if (hr::Button* scan = scanner.Get())
-        if (hr::GameObject* scanning = scan->gameObject().Child(0)) scanning->SetActive(true);
+        if (hr::GameObject* scanning = scan->GetGameObject().Child(0)) scanning->SetActive(true);
     Watch(&ATMMachine::BioMetricScanSuccess);
 }
 
@@ -184,7 +184,7 @@ void ATMMachine::BioMetricScanSuccess() {
 void ATMMachine::VideoNotAvailable() {
     if (hr::GameObject* entry = confirmationPanel.Get(); entry && entry->ActiveSelf())
         StartCoroutine(Codefail(), "Codefail");
-    GameManager::Instance->VideoNotAvailable();
+    GameManager::Instance()->VideoNotAvailable();
 }
 
 void ATMMachine::Watch(void (ATMMachine::*watched)()) {
@@ -225,7 +225,7 @@ void ATMMachine::VideoCoinsCounted3() {
 
 void ATMMachine::WatchForCounter(int index) {
     if (index >= static_cast<int>(counters.size())) {
-        hr::Log::Errorf("{}: ATMMachine has no counter {} (it has {})", gameObject().Path(), index,
+        hr::Log::Errorf("{}: ATMMachine has no counter {} (it has {})", GetGameObject().Path(), index,
                         counters.size());
         return;
     }
@@ -236,7 +236,7 @@ void ATMMachine::WatchForCounter(int index) {
 void ATMMachine::VideoCoinsBought() {
     if (selectedCounterIndex < 0 || selectedCounterIndex >= static_cast<int>(counters.size())) {
         hr::Log::Errorf("{}: ATMMachine has no counter {} (it has {}); the video pays nothing",
-                        gameObject().Path(), selectedCounterIndex, counters.size());
+                        GetGameObject().Path(), selectedCounterIndex, counters.size());
         return;
     }
     Counter& counter = counters[static_cast<std::size_t>(selectedCounterIndex)];
@@ -254,7 +254,7 @@ void ATMMachine::VideoCoinsBought() {
 }
 
 void ATMMachine::ShowPopup(const std::string& message, bool paidOut) {
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     hr::Ref<ATMMachine> self(this);
     hr::Ref<GameManager> manager(&gm);
     gm.ShowMessagePopup(gm.videoWatched, message, [self, manager, paidOut] {
@@ -266,8 +266,8 @@ void ATMMachine::ShowPopup(const std::string& message, bool paidOut) {
 void ATMMachine::VideoCoinsBoughtSuccess() {
     if (SoundManager* sound = Sound()) sound->FX_PlayOneShot(AtmAudioClip);
     SetActive(withdrawalPanel, false);
-    gameObject().SetActive(false);
-    GameManager::Instance->LevelComplete();
+    GetGameObject().SetActive(false);
+    GameManager::Instance()->LevelComplete();
 }
 
 }  // namespace game

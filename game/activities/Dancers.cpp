@@ -17,7 +17,7 @@ const hr::TypeRegistration<Dancers> kDancers("Dancers", [](hr::TypeBuilder<Dance
 
 void Dancers::Start() {
     if (Anims.empty()) {
-        hr::Log::Warningf("{}: Dancers has no dances to change to", gameObject().Path());
+        hr::Log::Warningf("{}: Dancers has no dances to change to", GetGameObject().Path());
         return;
     }
     ScheduleChange();
@@ -37,8 +37,8 @@ void Dancers::ScheduleChange() {
 
 void Dancers::ChangeDacne() {
     if (Anims.empty()) return;
-    const int pick = hr::Random::Of(engine()).Range(0, static_cast<int>(Anims.size()));
-    if (hr::Animator* animator = AnimatorOf(&gameObject()))
+    const int pick = hr::Random::Of(GetEngine()).Range(0, static_cast<int>(Anims.size()));
+    if (hr::Animator* animator = AnimatorOf(&GetGameObject()))
         animator->Play(Anims[static_cast<std::size_t>(pick)]);
 }
 

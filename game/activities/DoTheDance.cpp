@@ -41,13 +41,13 @@ constexpr double kMoveLength = 4.0;   // seconds a move lasts before the next bu
 constexpr double kLastCount = 0.2;    // seconds the final count shows before the level is won
 
 void SetImageActive(const hr::Ref<hr::Image>& image, bool active) {
-    if (hr::Image* i = image.Get()) i->gameObject().SetActive(active);
+    if (hr::Image* i = image.Get()) i->GetGameObject().SetActive(active);
 }
 
 }  // namespace
 
 void DoTheDance::Start() {
-    Player = GameManager::Instance->player;
+    Player = GameManager::Instance()->player;
     if (DancePlayer) {
         WithMe = 1;
     } else {
@@ -58,10 +58,10 @@ void DoTheDance::Start() {
 void DoTheDance::OnTriggerEnter(hr::Collider& other) {
     // Only the first entry starts the lesson: a second would show the current move's button again
     // in the middle of that move.
-    if (entered_ || !other.gameObject().CompareTag("Player")) return;
+    if (entered_ || !other.GetGameObject().CompareTag("Player")) return;
     entered_ = true;
-    if (hr::GameObject* marker = gameObject().Child(0)) marker->SetActive(false);
-    GameManager& gm = *GameManager::Instance;
+    if (hr::GameObject* marker = GetGameObject().Child(0)) marker->SetActive(false);
+    GameManager& gm = *GameManager::Instance();
     gm.CharacterControlsOff();
     hr::SetActiveAll(gm.CharacterGUI, false);
     hr::Ref<DoTheDance> self(this);
@@ -75,7 +75,7 @@ void DoTheDance::OnTriggerEnter(hr::Collider& other) {
 hr::GameObject* DoTheDance::CurrentButton() const {
     if (count >= 0 && count < static_cast<int>(DanceButtons.size()))
         return DanceButtons[static_cast<std::size_t>(count)].Get();
-    hr::Log::Errorf("{}: DoTheDance has no button for move {} (it has {})", gameObject().Path(), count,
+    hr::Log::Errorf("{}: DoTheDance has no button for move {} (it has {})", GetGameObject().Path(), count,
                     DanceButtons.size());
     return nullptr;
 }
@@ -96,7 +96,7 @@ void DoTheDance::NoExercise() {
 void DoTheDance::Answer(int withMe, const hr::Ref<hr::GameObject>& cameraPose) {
     SetImageActive(AskingPop, false);
     WithMe = withMe;
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     if (hr::GameObject* pose = cameraPose.Get()) {
         // The follow camera would take the camera straight back.
         gm.MainCameraOff();
@@ -109,15 +109,15 @@ void DoTheDance::Face(hr::GameObject& dancer) const {
     hr::GameObject* point = LookAt.Get();
     if (!point) return;
     // Turned about the vertical only: a dancer stays upright whatever the point's height.
-    glm::vec3 target = point->transform().Position();
-    target.y = dancer.transform().Position().y;
-    if (glm::distance(target, dancer.transform().Position()) > 1e-4f) dancer.transform().LookAt(target);
+    glm::vec3 target = point->GetTransform().Position();
+    target.y = dancer.GetTransform().Position().y;
+    if (glm::distance(target, dancer.GetTransform().Position()) > 1e-4f) dancer.GetTransform().LookAt(target);
 }
 
 void DoTheDance::Dance() {
     const bool known = count >= 0 && count < static_cast<int>(Anims.size());
     if (!known)
-        hr::Log::Errorf("{}: DoTheDance has no move {} (it has {})", gameObject().Path(), count,
+        hr::Log::Errorf("{}: DoTheDance has no move {} (it has {})", GetGameObject().Path(), count,
                         Anims.size());
     const std::string move = known ? Anims[static_cast<std::size_t>(count)] : std::string();
     if (hr::GameObject* me = Player.Get()) {
@@ -149,7 +149,7 @@ hr::Task DoTheDance::NextDance() {
     if (count >= kMoves - 1) {
         WriteCount(std::to_string(kMoves));
         co_await hr::WaitSeconds(kLastCount);
-        GameManager& gm = *GameManager::Instance;
+        GameManager& gm = *GameManager::Instance();
         gm.StartCoroutine(gm.LevelSuccessful(), "LevelSuccessful");
         SetObjectActive(CountBox, false);
         co_return;

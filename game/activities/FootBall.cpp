@@ -53,7 +53,7 @@ std::string FootBall::GoalsRemaining(int goals) {
 }
 
 void FootBall::Start() {
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     Player = gm.player;
     if (hr::Animator* animator = AnimatorOf(Player.Get())) animator->applyRootMotion = true;
     TotalChances = kChances;
@@ -75,7 +75,7 @@ void FootBall::FatherToSon() {
 
 void FootBall::SwitchCamera(std::size_t from, std::size_t to) {
     if (from >= Cameras.size() || to >= Cameras.size()) {
-        hr::Log::Errorf("{}: FootBall needs 3 cameras (it has {})", gameObject().Path(), Cameras.size());
+        hr::Log::Errorf("{}: FootBall needs 3 cameras (it has {})", GetGameObject().Path(), Cameras.size());
         return;
     }
     SetObjectActive(Cameras[from], false);
@@ -88,7 +88,7 @@ hr::Task FootBall::Kick(bool toDaughter) {
     auto* body = GetComponent<hr::Rigidbody>();
     if (body) body->isKinematic = false;
     if (hr::GameObject* target = (toDaughter ? Daughter : Son).Get())
-        transform().LookAt(target->transform().Position());
+        GetTransform().LookAt(target->GetTransform().Position());
     SetObjectActive(KickControls, false);
     SwitchCamera(0, 1);
     if (hr::Animator* kicker = AnimatorOf(Player.Get())) kicker->Play(kick);
@@ -103,7 +103,7 @@ hr::Task FootBall::Kick(bool toDaughter) {
         body->AddForce({-kLeft, 0, 0});
         body->AddForce({0, 0, toDaughter ? kSide : -kSide});
         body->AddForce({0, kLift, 0});
-        body->AddTorque(transform().Up() * (toDaughter ? kSpinDaughter : kSpinSon));
+        body->AddTorque(GetTransform().Up() * (toDaughter ? kSpinDaughter : kSpinSon));
     }
     if (keeper)
         if (auto* own = keeper->GetComponent<hr::Animator>()) own->SetEnabled(false);
@@ -113,7 +113,7 @@ hr::Task FootBall::Kick(bool toDaughter) {
     SetObjectActive(Defended, false);
     SetObjectActive(Win, false);
     if (count <= 0) co_return;
-    GameManager::Instance->FadeInOut();
+    GameManager::Instance()->FadeInOut();
     co_await hr::WaitSeconds(kDark);
 
     // 7. Everything back for the next kick.
@@ -121,14 +121,15 @@ hr::Task FootBall::Kick(bool toDaughter) {
         if (auto* own = keeper->GetComponent<hr::Animator>()) own->SetEnabled(true);
     if (keeperBody) {
         if (hr::Animator* idle = AnimatorOf(keeperBody)) idle->Play("Idle");
-        keeperBody->transform().SetLocalPosition({0, 0, 0});
-        keeperBody->transform().SetEulerAngles({0, 90, 0});
+        keeperBody->GetTransform().SetLocalPosition({0, 0, 0});
+        keeperBody->GetTransform().SetEulerAngles({0, 90, 0});
     }
     SwitchCamera(2, 0);
     SetObjectActive(KickControls, true);
-    if (hr::GameObject* spot = FootballPosition.Get()) transform().SetPosition(spot->transform().Position());
+    if (hr::GameObject* spot = FootballPosition.Get())
+        GetTransform().SetPosition(spot->GetTransform().Position());
     if (body) body->isKinematic = true;
-    GameManager::Instance->LevelPositions();
+    GameManager::Instance()->LevelPositions();
     ShowRemaining();
 }
 
@@ -144,14 +145,14 @@ void FootBall::OnCollisionEnter(const hr::Collision& collision) {
             --count;
             hit = false;
             if (count == 0) {
-                GameManager& gm = *GameManager::Instance;
+                GameManager& gm = *GameManager::Instance();
                 gm.StartCoroutine(gm.LevelSuccessful(), "LevelSuccessful");
             }
         }
     }
     // The chance budget never falls below the goals still needed, so this never loses the game.
     if (TotalChances < count) {
-        GameManager& gm = *GameManager::Instance;
+        GameManager& gm = *GameManager::Instance();
         gm.StartCoroutine(gm.LevelFailed(), "LevelFailed");
     }
 }

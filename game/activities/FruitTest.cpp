@@ -22,7 +22,7 @@ constexpr const char* kPraise[FruitTest::kQuestions] = {"Correct...", "Good! Ok 
                                                         "Thats fine! Last One...", "You are Awesome..."};
 
 void Show(const hr::Ref<hr::Text>& text, bool shown) {
-    if (hr::Text* t = text.Get()) t->gameObject().SetActive(shown);
+    if (hr::Text* t = text.Get()) t->GetGameObject().SetActive(shown);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void FruitTest::SetEntryActive(const std::vector<hr::Ref<hr::GameObject>>& list,
         if (hr::GameObject* entry = list[static_cast<std::size_t>(count)].Get()) entry->SetActive(active);
         return;
     }
-    hr::Log::Errorf("{}: FruitTest has no {} entry {} (it has {})", gameObject().Path(), name, count,
+    hr::Log::Errorf("{}: FruitTest has no {} entry {} (it has {})", GetGameObject().Path(), name, count,
                     list.size());
 }
 
@@ -53,7 +53,7 @@ void FruitTest::TestAnswers(bool correct) {
         Invoke([this] { NextQuestion(); }, 2.0);
         return;
     }
-    GameManager::Instance->Failed();
+    GameManager::Instance()->Failed();
     Show(Wrong, true);
     Invoke([this] { WrongAnswer(); }, 2.0);
     SetEntryActive(TestSheet, "TestSheet", false);
@@ -65,7 +65,7 @@ void FruitTest::NextQuestion() {
         SetEntryActive(TestNumber, "TestNumber", true);
         SetEntryActive(TestSheet, "TestSheet", true);
     } else {
-        GameManager::Instance->LevelComplete();
+        GameManager::Instance()->LevelComplete();
     }
     Show(Right, false);
 }

@@ -20,7 +20,7 @@ constexpr double kSitDelay = 0.1;  // seconds from reaching the seat to sitting 
 }  // namespace
 
 void GetChair::OnTriggerEnter(hr::Collider& other) {
-    hr::GameObject& walker = other.gameObject();
+    hr::GameObject& walker = other.GetGameObject();
     if (!walker.CompareTag("Player") && !walker.CompareTag("OtherPlayers")) return;
     // Two walkers reaching it in the same step: the first reported takes it. Anyone else tagged so
     // (the teacher outside the game) is not a player of it.
@@ -40,7 +40,7 @@ hr::Task GetChair::SitDown() {
         member->inn = true;
         member->SetEnabled(false);
     }
-    TakePose(*walker, gameObject());
+    TakePose(*walker, GetGameObject());
     if (hr::Animator* animator = AnimatorOf(walker)) animator->Play("Sit");
 }
 

@@ -22,19 +22,19 @@ const hr::TypeRegistration<Instantiate_OBJ> kInstantiate_OBJ("Instantiate_OBJ",
 void Instantiate_OBJ::Start() {
     const hr::GameObject* original = Obj.Get();
     if (!original) {
-        hr::Log::Errorf("{}: Instantiate_OBJ has no template to copy", gameObject().Path());
+        hr::Log::Errorf("{}: Instantiate_OBJ has no template to copy", GetGameObject().Path());
         return;
     }
     // The copy stands under the placeholder, so it goes with the round's chair set.
-    hr::GameObject* copy = hr::Instantiate(*original, &gameObject());
-    copy->transform().SetPosition(transform().Position());
-    copy->transform().SetRotation(transform().Rotation());
+    hr::GameObject* copy = hr::Instantiate(*original, &GetGameObject());
+    copy->GetTransform().SetPosition(GetTransform().Position());
+    copy->GetTransform().SetRotation(GetTransform().Rotation());
     copy->SetActive(true);
     NewObj = copy;
 }
 
 void Instantiate_OBJ::DestroyThis() {
-    if (hr::GameObject* copy = NewObj.Get()) engine().Destroy(copy);
+    if (hr::GameObject* copy = NewObj.Get()) GetEngine().Destroy(copy);
 }
 
 }  // namespace game

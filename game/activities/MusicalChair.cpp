@@ -45,7 +45,7 @@ void MusicalChair::Start() {
     if (speed.size() < rounds || SpawnedChairs.size() < rounds || MCR.size() < rounds)
         hr::Log::Errorf(
             "{}: MusicalChair needs {} entries in speed, SpawnedChairs and MCR (it has {}, {} and {})",
-            gameObject().Path(), kRounds, speed.size(), SpawnedChairs.size(), MCR.size());
+            GetGameObject().Path(), kRounds, speed.size(), SpawnedChairs.size(), MCR.size());
     StartCoroutine(BeginGame(), "BeginGame");
 }
 
@@ -63,7 +63,7 @@ void MusicalChair::Update() {
     hr::Image* bar = fill.Get();
     if (!bar) return;
     const float duration = RoundDuration();
-    bar->SetFillAmount(duration > 0.0f ? bar->FillAmount() + engine().time.deltaTime / duration : 1.0f);
+    bar->SetFillAmount(duration > 0.0f ? bar->FillAmount() + GetEngine().time.deltaTime / duration : 1.0f);
     if (bar->FillAmount() >= 1.0f) StopPlayers();
 }
 
@@ -73,7 +73,7 @@ float MusicalChair::RoundDuration() {
     if (reportedRound_ != round) {
         reportedRound_ = round;
         hr::Log::Errorf("{}: MusicalChair has no positive speed for round {}; the music stops at once",
-                        gameObject().Path(), round);
+                        GetGameObject().Path(), round);
     }
     return 0.0f;
 }
@@ -97,7 +97,7 @@ void MusicalChair::FindSeat() {
     if (round < kRounds - 1) {
         StartCoroutine(FindingSeat(), "FindingSeat");
     } else {
-        GameManager::Instance->LevelComplete();
+        GameManager::Instance()->LevelComplete();
     }
 }
 
@@ -114,7 +114,7 @@ hr::Task MusicalChair::FindingSeat() {
 
 hr::Task MusicalChair::NextRound() {
     co_await hr::WaitSeconds(3.0);
-    GameManager::Instance->FadeInOut();
+    GameManager::Instance()->FadeInOut();
     co_await hr::WaitSeconds(1.0);
     SetObjectActive(MusicalBar, true);
     SetObjectActive(SitButton, false);
@@ -157,7 +157,7 @@ hr::Task MusicalChair::NextRound() {
 const std::vector<hr::Ref<hr::GameObject>>* MusicalChair::RoundSeats() const {
     if (round >= 0 && round < static_cast<int>(MCR.size()))
         return &MCR[static_cast<std::size_t>(round)].sittingPos;
-    hr::Log::Errorf("{}: MusicalChair has no chairs for round {}", gameObject().Path(), round);
+    hr::Log::Errorf("{}: MusicalChair has no chairs for round {}", GetGameObject().Path(), round);
     return nullptr;
 }
 

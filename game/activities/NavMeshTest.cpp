@@ -27,16 +27,16 @@ const hr::TypeRegistration<NavMeshTest> kNavMeshTest("NavMeshTest", [](auto& t) 
 
 void NavMeshTest::Start() {
     agent_ = GetComponent<hr::NavMeshAgent>();
-    if (!agent_) hr::Log::Errorf("{}: NavMeshTest has no NavMeshAgent to drive", gameObject().Path());
+    if (!agent_) hr::Log::Errorf("{}: NavMeshTest has no NavMeshAgent to drive", GetGameObject().Path());
 }
 
 void NavMeshTest::Update() {
     hr::GameObject* target = Destination.Get();
     if (!target) return;
-    const glm::vec3 goal = target->transform().Position();
+    const glm::vec3 goal = target->GetTransform().Position();
     if (hr::NavMeshAgent* agent = agent_.Get()) agent->SetDestination(goal);
     if (dog) return;
-    distance_ = glm::distance(transform().Position(), goal);
+    distance_ = glm::distance(GetTransform().Position(), goal);
     if (distance_ > StoppingDistance) {
         SetWalk(true);
         return;
@@ -44,13 +44,13 @@ void NavMeshTest::Update() {
     SetWalk(false);
     if (!KeepGoing) Stop();
     if (Setposition) {
-        if (hr::GameObject* snap = pos.Get()) TakePose(gameObject(), *snap);
+        if (hr::GameObject* snap = pos.Get()) TakePose(GetGameObject(), *snap);
         Stop();
     }
 }
 
 void NavMeshTest::SetWalk(bool walking) {
-    if (auto* animator = gameObject().GetComponentInChildren<hr::Animator>())
+    if (auto* animator = GetGameObject().GetComponentInChildren<hr::Animator>())
         animator->SetBool("walk", walking);
 }
 

@@ -29,19 +29,19 @@ void PlayGame::Start() {
 }
 
 void PlayGame::OnTriggerStay(hr::Collider& other) {
-    hr::GameObject& o = other.gameObject();
+    hr::GameObject& o = other.GetGameObject();
     if (o.CompareTag("FootBall")) {
         ballIn = true;
     } else if (o.CompareTag("Player")) {
         playerIn = true;
-        GameManager& gm = *GameManager::Instance;
+        GameManager& gm = *GameManager::Instance();
         SetObjectActive(gm.mainCamera, false);
         gm.GuiOff();
     }
 }
 
 void PlayGame::OnTriggerExit(hr::Collider& other) {
-    hr::GameObject& o = other.gameObject();
+    hr::GameObject& o = other.GetGameObject();
     if (o.CompareTag("FootBall")) ballIn = false;
     if (o.CompareTag("Player")) playerIn = false;
 }

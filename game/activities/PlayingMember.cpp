@@ -42,17 +42,17 @@ hr::Task PlayingMember::ChooseLater() {
 void PlayingMember::ChooseSeat() {
     MusicalChair* game = MC.Get();
     if (!game) {
-        hr::Log::Errorf("{}: PlayingMember has no MusicalChair to play", gameObject().Path());
+        hr::Log::Errorf("{}: PlayingMember has no MusicalChair to play", GetGameObject().Path());
         return;
     }
     const std::vector<hr::Ref<hr::GameObject>>* seats = game->RoundSeats();
     if (!seats) return;
     ThatChair.Reset();
-    const glm::vec3 here = transform().Position();
+    const glm::vec3 here = GetTransform().Position();
     for (std::size_t i = 0; i < seats->size(); ++i) {
         hr::GameObject* seat = (*seats)[i].Get();
         if (!seat) continue;
-        distance = glm::distance(here, seat->transform().Position());
+        distance = glm::distance(here, seat->GetTransform().Position());
         if (distance < NearestChair) {
             NearestChair = distance;
             ThatChair = seat;
@@ -66,7 +66,7 @@ void PlayingMember::ChooseSeat() {
             SetObjectActive(seat, true);
     }
     if (!ThatChair) return;
-    SwitchWalker(gameObject(), true);
+    SwitchWalker(GetGameObject(), true);
     if (auto* walker = GetComponent<NavMeshTest>()) walker->Destination = ThatChair;
 }
 

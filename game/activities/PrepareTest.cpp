@@ -19,7 +19,7 @@ const hr::TypeRegistration<PrepareTest> kPrepareTest("PrepareTest", [](hr::TypeB
 }  // namespace
 
 void PrepareTest::Start() {
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     gm.successCamera->SetActive(true);
     gm.mainCamera->SetActive(false);
     Invoke([this] { AskQuestion(); }, 1.0);
@@ -32,7 +32,7 @@ void PrepareTest::SetQuestionActive(bool active) {
             question->SetActive(active);
         return;
     }
-    hr::Log::Errorf("{}: PrepareTest has no question {} (it has {})", gameObject().Path(), QuestionNo,
+    hr::Log::Errorf("{}: PrepareTest has no question {} (it has {})", GetGameObject().Path(), QuestionNo,
                     Question.size());
 }
 
@@ -45,7 +45,7 @@ void PrepareTest::ShowClickToGo(std::size_t index) {
         if (hr::GameObject* step = ClickToGo[index].Get()) step->SetActive(true);
         return;
     }
-    hr::Log::Errorf("{}: PrepareTest has no ClickToGo entry {} (it has {})", gameObject().Path(), index,
+    hr::Log::Errorf("{}: PrepareTest has no ClickToGo entry {} (it has {})", GetGameObject().Path(), index,
                     ClickToGo.size());
 }
 
@@ -86,9 +86,9 @@ void PrepareTest::AllQuestionsAgain() {
 }
 
 void PrepareTest::ReadyForTest() {
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
     SetQuestionActive(false);
-    GameManager::Instance->LevelComplete();
+    GameManager::Instance()->LevelComplete();
 }
 
 }  // namespace game

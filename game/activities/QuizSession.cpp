@@ -49,7 +49,7 @@ void QuizSession::Start() {
 QuizQuestions* QuizSession::Question(int index) {
     if (index >= 0 && index < static_cast<int>(QQ.size())) return &QQ[static_cast<std::size_t>(index)];
     hr::Log::Errorf("{}: QuizSession has no question {} (it has {}); the answer is ignored",
-                    gameObject().Path(), index, QQ.size());
+                    GetGameObject().Path(), index, QQ.size());
     return nullptr;
 }
 
@@ -58,7 +58,7 @@ void QuizSession::IndexNumber(int findNumber) {
 }
 
 void QuizSession::AnswerGiven(bool Answer) {
-    hr::GameObject* pressed = hr::Selectable::CurrentSelectedGameObject(engine());
+    hr::GameObject* pressed = hr::Selectable::CurrentSelectedGameObject(GetEngine());
     hr::Log::Info(pressed ? pressed->Name() : std::string());
     Animate(pressed);
     // The question is the one pressed now, even if another is pressed before the verdict comes.
@@ -75,8 +75,8 @@ void QuizSession::IdeaOn(int question) {
     Animate(q->IdeaButton.Get());
     ++q->WrongCounter;
     if (q->WrongCounter >= 2) {
-        gameObject().SetActive(false);
-        GameManager::Instance->Failed();
+        GetGameObject().SetActive(false);
+        GameManager::Instance()->Failed();
     }
 }
 
@@ -92,13 +92,13 @@ void QuizSession::DisableTrue(int question) {
         Lock(wrong.Get());
     ++SolvedQuestions;
     if (SolvedQuestions == static_cast<int>(QQ.size())) {
-        gameObject().SetActive(false);
-        GameManager::Instance->LevelComplete();
+        GetGameObject().SetActive(false);
+        GameManager::Instance()->LevelComplete();
     }
 }
 
 void QuizSession::GiveIdea() {
-    if (hr::GameObject* pressed = hr::Selectable::CurrentSelectedGameObject(engine()))
+    if (hr::GameObject* pressed = hr::Selectable::CurrentSelectedGameObject(GetEngine()))
         pressed->SetActive(false);
     const int question = PickNumber;
     Invoke([this, question] { ForIdea(question); }, 0.2);
@@ -109,7 +109,7 @@ void QuizSession::ForIdea(int question) {
     if (!q) return;
     for (const hr::Ref<hr::GameObject>& wrong : q->WrongButtons)
         Animate(wrong.Get());
-    if (hr::GameObject* popups = GameManager::Instance->PopupCanvas.Get()) popups->SetActive(false);
+    if (hr::GameObject* popups = GameManager::Instance()->PopupCanvas.Get()) popups->SetActive(false);
 }
 
 void QuizSession::DumpRuntime(nlohmann::json& out) const {

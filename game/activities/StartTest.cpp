@@ -17,14 +17,14 @@ const hr::TypeRegistration<StartTest> kStartTest("StartTest", [](auto& t) {
 
 void StartTest::OnTriggerEnter(hr::Collider& other) {
     // Once: walking out and in again during the fade must not start a second scene.
-    if (!other.gameObject().CompareTag("Player") || started_) return;
+    if (!other.GetGameObject().CompareTag("Player") || started_) return;
     started_ = true;
     StartCoroutine(StartingTestScene(), "StartingTestScene");
 }
 
 hr::Task StartTest::StartingTestScene() {
     co_await hr::WaitSeconds(1.0);
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     gm.FadeInOut();
     co_await hr::WaitSeconds(1.0);
     gm.mainCamera->SetActive(false);

@@ -34,35 +34,35 @@ const hr::TypeRegistration<UserQuiz> kUserQuiz("UserQuiz", [](hr::TypeBuilder<Us
 });
 
 void ButtonClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_ButtonClick();
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
 }
 
 void PlayClip(const hr::AudioClip* clip) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlaySound(clip);
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(clip);
 }
 
 }  // namespace
 
 void UserQuiz::OnTriggerEnter(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("Player") || asked_) return;
-    player = &other.gameObject();
+    if (!other.GetGameObject().CompareTag("Player") || asked_) return;
+    player = &other.GetGameObject();
     Action();
 }
 
 void UserQuiz::Action() {
     asked_ = true;
-    for (hr::GameObject* child : gameObject().Children())
+    for (hr::GameObject* child : GetGameObject().Children())
         child->SetActive(false);
     if (auto* indicator = GetComponent<hr::IndicatorTarget>()) indicator->SetEnabled(false);
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     gm.CharacterControlsOff();
     if (!player) player = gm.player;  // called from the scene rather than by walking in
     hr::GameObject& who = *player;
     if (hr::GameObject* spot = PositionSeter.Get()) {
         auto* move = who.GetComponent<PlayerMove>();
         if (move) move->SetEnabled(false);
-        if (positionset) who.transform().SetPosition(spot->transform().Position());
-        if (rotationset) who.transform().SetRotation(spot->transform().Rotation());
+        if (positionset) who.GetTransform().SetPosition(spot->GetTransform().Position());
+        if (rotationset) who.GetTransform().SetRotation(spot->GetTransform().Rotation());
         if (move) move->SetEnabled(true);
     }
     if (hr::Animator* animator = AnimatorOf(&who)) animator->Play("Player_Talking2");
@@ -96,7 +96,7 @@ void UserQuiz::Answered(std::size_t sprite) {
         if (sprite < answerSprites.size())
             verdict->sprite = answerSprites[sprite];
         else
-            hr::Log::Errorf("{}: UserQuiz has no answer sprite {} (it has {})", gameObject().Path(), sprite,
+            hr::Log::Errorf("{}: UserQuiz has no answer sprite {} (it has {})", GetGameObject().Path(), sprite,
                             answerSprites.size());
     }
     const hr::TypeInfo* tween = hr::Registry::Get().Find("ScaleTween");
@@ -105,7 +105,7 @@ void UserQuiz::Answered(std::size_t sprite) {
         if (!button) continue;
         button->SetInteractable(false);
         if (tween)
-            if (hr::Component* pulse = button->gameObject().GetComponentByType(*tween))
+            if (hr::Component* pulse = button->GetGameObject().GetComponentByType(*tween))
                 pulse->SetEnabled(false);
     }
 }
@@ -126,9 +126,9 @@ hr::Task UserQuiz::GotWrong() {
 }
 
 void UserQuiz::End() {
-    if (!joyStickoff) GameManager::Instance->CharacterControlsOn();
+    if (!joyStickoff) GameManager::Instance()->CharacterControlsOn();
     nextCheckpoint->SetActive(true);
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

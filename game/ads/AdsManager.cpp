@@ -37,10 +37,10 @@ hr::AdsErrorCallback SaysError(const char* prefix) {
 
 }  // namespace
 
-hr::Ref<AdsManager> AdsManager::Instance;
+hr::Ref<AdsManager> AdsManager::Instance();
 
 hr::AdsSdk& AdsManager::Sdk() const {
-    return hr::AdsSdk::Of(engine());
+    return hr::AdsSdk::Of(GetEngine());
 }
 
 bool AdsManager::AdsRemoved() {
@@ -48,8 +48,8 @@ bool AdsManager::AdsRemoved() {
 }
 
 void AdsManager::Awake() {
-    Instance = this;
-    engine().DontDestroyOnLoad(&gameObject());
+    instance_.ReplaceOnWake(*this);
+    GetEngine().DontDestroyOnLoad(&GetGameObject());
     hr::Ref<AdsManager> self = this;
     Sdk().SetInitListener({.onInitialized = [self](int code, const std::string&) {
         if (AdsManager* ads = self.Get()) ads->OnInitialized(code);
@@ -58,7 +58,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
-    hr::Screen::Of(engine()).SetKeepAwake(true);
+    hr::Screen::Of(GetEngine()).SetKeepAwake(true);
 }
 
 void AdsManager::Update() {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/platform/AdsSdk.h"
 
 namespace game {
@@ -18,7 +19,7 @@ namespace game {
 class AdsManager : public hr::Component {
 public:
     // The service, set when it wakes; the newest copy wins.
-    static hr::Ref<AdsManager> Instance;
+    static hr::Ref<AdsManager> Instance() { return instance_.Get(); }
 
     void Awake() override;
     void Start() override;
@@ -44,6 +45,7 @@ public:
     static hr::AdsRewardedShowListener RewardedShowListener(std::function<void()> onEarned = {});
 
 private:
+    static inline hr::Singleton<AdsManager> instance_;
     // The SDK reports initialisation: on 200 every kind is loaded once.
     void OnInitialized(int code);
     static bool AdsRemoved();

@@ -75,7 +75,7 @@ void SetLabel(const hr::Ref<hr::Text>& label, int videos, int required) {
 }
 
 void RefreshMenuCoins() {
-    if (MainMenuManager* menu = MainMenuManager::Instance.Get()) menu->UpdateCoins();
+    if (MainMenuManager* menu = MainMenuManager::Instance().Get()) menu->UpdateCoins();
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ void AdsWatch::VideoNotAvailable() {
 }
 
 void AdsWatch::IAPCALL() {
-    if (PurchaseManager_UI* popups = PurchaseManager_UI::Instance.Get()) popups->UnlockEverythingPopup();
+    if (PurchaseManager_UI* popups = PurchaseManager_UI::Instance().Get()) popups->UnlockEverythingPopup();
 }
 
 }  // namespace game

@@ -39,7 +39,7 @@ void SetAllInteractable(const std::vector<hr::Ref<hr::Button>>& buttons, bool in
 }  // namespace
 
 void PurchaseManager_UI::Awake() {
-    Instance = this;
+    instance_.ReplaceOnWake(*this);
     switch (UIType) {
         case ItemType::UnlockEverything:
             UnlockEverythingPopup();
@@ -54,7 +54,7 @@ void PurchaseManager_UI::Awake() {
 }
 
 void PurchaseManager_UI::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
+    instance_.Release(*this);
 }
 
 void PurchaseManager_UI::UnlockEverythingPopup() {
@@ -63,7 +63,7 @@ void PurchaseManager_UI::UnlockEverythingPopup() {
         SetAllInteractable(b_UnlockEverything, false);
         SetInteractable(b_UnlockAllPlayers, false);
     } else {
-        if (hr::Image* panel = i_UnlockEverything.Get()) panel->gameObject().SetActive(true);
+        if (hr::Image* panel = i_UnlockEverything.Get()) panel->GetGameObject().SetActive(true);
         SetAllInteractable(b_UnlockEverything, true);
         if (b_UnlockAllPlayers) {
             SetInteractable(b_UnlockAllPlayers, true);
@@ -84,7 +84,7 @@ void PurchaseManager_UI::UnlockLevelsPopup() {
     const int mode = SavedData::SelectedModeIndex();
     if (mode < 0 || static_cast<std::size_t>(mode) >= btn_UnlockAllLevels.size()) {
         hr::Log::Errorf("{}: no unlock-levels button for the selected mode {} (there are {}); ignored",
-                        gameObject().Path(), mode, btn_UnlockAllLevels.size());
+                        GetGameObject().Path(), mode, btn_UnlockAllLevels.size());
         return;
     }
     SetInteractable(btn_UnlockAllLevels[static_cast<std::size_t>(mode)], !SavedData::IsLevelsUnlocked(mode));

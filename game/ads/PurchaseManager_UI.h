@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Singleton.h"
 #include "engine/serial/Codec.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,7 +25,7 @@ enum class ItemType : int {
 class PurchaseManager_UI : public hr::Component {
 public:
     // The last panel to wake; missing once it is destroyed.
-    static inline hr::Ref<PurchaseManager_UI> Instance;
+    static hr::Ref<PurchaseManager_UI> Instance() { return instance_.Get(); }
 
     // --- settings, in declared order -------------------------------------------------------------
     ItemType UIType = ItemType::UnlockEverything;
@@ -50,6 +51,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    static inline hr::Singleton<PurchaseManager_UI> instance_;
 };
 
 }  // namespace game

@@ -26,7 +26,7 @@ void WatchVideo::ShowRewardedInterstitialAd() {
             return;
         }
     }
-    if (AdsManager* ads = AdsManager::Instance.Get())
+    if (AdsManager* ads = AdsManager::Instance().Get())
         ads->LoadRewarded();
     else
         hr::Log::Warning("WatchVideo: no AdsManager to load a rewarded video for next time.");

@@ -268,11 +268,11 @@ bool SavedData::SetSuccessCameraCount(int value) {
     return SetInt(kSuccessCameraCount, value);
 }
 hr::Button* SavedData::CurrentButton() {
-    OnBoardingManager* manager = OnBoardingManager::Instance.Get();
+    OnBoardingManager* manager = OnBoardingManager::Instance().Get();
     return manager ? manager->currentButton.Get() : nullptr;
 }
 void SavedData::SetCurrentButton(hr::Button* button) {
-    if (OnBoardingManager* manager = OnBoardingManager::Instance.Get()) manager->currentButton = button;
+    if (OnBoardingManager* manager = OnBoardingManager::Instance().Get()) manager->currentButton = button;
 }
 
 // --- coins -----------------------------------------------------------------------------------------

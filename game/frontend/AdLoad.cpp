@@ -27,9 +27,9 @@ const hr::TypeRegistration<AdLoad> kAdLoad("AdLoad", [](auto& t) {
 hr::Ref<AdLoad> AdLoad::_instance;
 
 void AdLoad::Awake() {
-    if (AdLoad* old = _instance.Get(); old && old != this) engine().Destroy(&old->gameObject());
+    if (AdLoad* old = _instance.Get(); old && old != this) GetEngine().Destroy(&old->GetGameObject());
     _instance = this;
-    engine().DontDestroyOnLoad(&gameObject());
+    GetEngine().DontDestroyOnLoad(&GetGameObject());
     Initialize();
 }
 
@@ -38,7 +38,7 @@ void AdLoad::Initialize() {
 }
 
 void AdLoad::SetOverlayActive(bool active) {
-    loadingCanvas->gameObject().SetActive(active);
+    loadingCanvas->GetGameObject().SetActive(active);
 }
 
 void AdLoad::ShowPanel(std::function<void()> onComplete, bool SceneShift) {
@@ -55,7 +55,7 @@ void AdLoad::ShowPanel(std::function<void()> onComplete, bool SceneShift) {
                                    [self] {
                                        if (AdLoad* overlay = self.Get()) overlay->StartFiller();
                                    })
-                     ->SetOwner(&gameObject());
+                     ->SetOwner(&GetGameObject());
     TimersManager::Add(std::move(timer));
 }
 
@@ -80,7 +80,7 @@ void AdLoad::StartFiller() {
                      ->AddOnUpdateAction([self](float passedTime) {
                          if (AdLoad* overlay = self.Get()) overlay->SetFiller(passedTime);
                      })
-                     ->SetOwner(&gameObject());
+                     ->SetOwner(&GetGameObject());
     TimersManager::Add(std::move(timer));
 }
 

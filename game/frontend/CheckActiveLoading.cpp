@@ -13,10 +13,10 @@ const hr::TypeRegistration<CheckActiveLoading> kCheckActiveLoading("CheckActiveL
 }  // namespace
 
 void CheckActiveLoading::Start() {
-    AdLoad* overlay = AdLoad::Instance();
+    AdLoad* overlay = AdLoad::Instance().Get();
     if (!overlay) return;
     hr::GameObject* canvas = LoadingCanvas.Get();
-    if (!canvas) canvas = overlay->gameObject().Child(0);
+    if (!canvas) canvas = overlay->GetGameObject().Child(0);
     if (canvas) canvas->SetActive(false);
 }
 

@@ -17,11 +17,11 @@ void SetCoinsText(const hr::GameObject* bar, int coins) {
 }
 
 void ButtonClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_ButtonClick();
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
 }
 
 void PlayOneShot(const hr::AudioClip* clip) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayOneShot(clip);
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot(clip);
 }
 
 std::optional<int> SavedInt(std::string_view key, std::string_view reader) {

@@ -66,16 +66,16 @@ void EnablePulse(hr::GameObject& button) {
 }
 
 void SetFace(hr::Button& button, const hr::Sprite* sprite) {
-    if (auto* image = button.gameObject().GetComponent<hr::Image>()) image->sprite = sprite;
+    if (auto* image = button.GetGameObject().GetComponent<hr::Image>()) image->sprite = sprite;
 }
 
 }  // namespace
 
 void LevelSelectionManager::Start() {
-    engine().time.timeScale = 1.0f;
+    GetEngine().time.timeScale = 1.0f;
     SetUnlockLabel(SavedInt(kTotalLevelsVideo, kReader).value_or(0));
     if (SavedData::UnlockAllLevels() == 1)
-        if (hr::Button* offer = i_UnlockAllLevels.Get()) offer->gameObject().SetActive(false);
+        if (hr::Button* offer = i_UnlockAllLevels.Get()) offer->GetGameObject().SetActive(false);
     UpdateCoins();
     SelectMode(0);
 }
@@ -84,12 +84,12 @@ void LevelSelectionManager::SelectMode(int index) {
     const GameModeData* mode = GameData::Mode(index);
     if (!mode) return;
     if (index >= static_cast<int>(modes.size())) {
-        hr::Log::Errorf("{}: SelectMode({}) but the scene lists {} modes; ignored", gameObject().Path(),
+        hr::Log::Errorf("{}: SelectMode({}) but the scene lists {} modes; ignored", GetGameObject().Path(),
                         index, modes.size());
         return;
     }
     if (!mode->isAvailable) {
-        if (hr::Image* panel = notAvailable.Get()) panel->gameObject().SetActive(true);
+        if (hr::Image* panel = notAvailable.Get()) panel->GetGameObject().SetActive(true);
         return;
     }
     if (!SavedData::IsModeUnlocked(index)) {
@@ -118,13 +118,13 @@ void LevelSelectionManager::BuildRow(int index) {
     SavedData::SetSelectedModeIndex(index);
     const int n = m.modeLevels;
     if (n <= 0) {
-        hr::Log::Errorf("{}: mode {} has no levels", gameObject().Path(), index);
+        hr::Log::Errorf("{}: mode {} has no levels", GetGameObject().Path(), index);
         return;
     }
     int p = SavedData::CurrentLevelsOfMode(index);
     if (p < 0 || p >= n) {
         hr::Log::Errorf("{}: saved progress {} of mode \"{}\" lies outside its {} levels; shown as {}",
-                        gameObject().Path(), p, m.modeName, n, std::clamp(p, 0, n - 1));
+                        GetGameObject().Path(), p, m.modeName, n, std::clamp(p, 0, n - 1));
         p = std::clamp(p, 0, n - 1);
     }
     Mode& row = modes[static_cast<std::size_t>(index)];
@@ -136,14 +136,14 @@ void LevelSelectionManager::BuildRow(int index) {
 
     // 3. Each level's state; its handlers are replaced, never added to.
     if (static_cast<int>(row.levelButtons.size()) < n)
-        hr::Log::Errorf("{}: mode \"{}\" has {} levels but {} level buttons", gameObject().Path(), m.modeName,
-                        n, row.levelButtons.size());
+        hr::Log::Errorf("{}: mode \"{}\" has {} levels but {} level buttons", GetGameObject().Path(),
+                        m.modeName, n, row.levelButtons.size());
     hr::Ref<LevelSelectionManager> self = this;
     for (int j = 0; j < n && j < static_cast<int>(row.levelButtons.size()); ++j) {
         hr::Button* b = row.levelButtons[static_cast<std::size_t>(j)].Get();
         if (!b) continue;
         if (SavedData::OnBoardingFinish() == 0 && j == 0)
-            if (hr::GameObject* hint = b->gameObject().Child(0)) hint->SetActive(true);
+            if (hr::GameObject* hint = b->GetGameObject().Child(0)) hint->SetActive(true);
         b->onClick.RemoveAllListeners();
         if (j <= p) {
             SetFace(*b, m.LevelUnlockedSprite(j));
@@ -165,16 +165,16 @@ void LevelSelectionManager::BuildRow(int index) {
     // 4. The furthest open level pulses.
     if (p < static_cast<int>(row.levelButtons.size()))
         if (hr::Button* furthest = row.levelButtons[static_cast<std::size_t>(p)].Get())
-            EnablePulse(furthest->gameObject());
+            EnablePulse(furthest->GetGameObject());
 }
 
 void LevelSelectionManager::ShowRow(int index) {
     for (std::size_t k = 0; k < modes.size(); ++k) {
         if (modes[k].levelButtons.empty()) continue;
         hr::Button* first = modes[k].levelButtons.front().Get();
-        hr::GameObject* parent = first ? first->gameObject().Parent() : nullptr;
+        hr::GameObject* parent = first ? first->GetGameObject().Parent() : nullptr;
         if (auto* view = parent ? parent->GetComponentInParent<hr::ScrollRect>() : nullptr)
-            view->gameObject().SetActive(static_cast<int>(k) == index);
+            view->GetGameObject().SetActive(static_cast<int>(k) == index);
     }
 }
 
@@ -187,7 +187,7 @@ void LevelSelectionManager::SkipLevel(int mode, int level) {
             // A skip the store refused is said so; the row stays as it is.
             if (!SavedData::UnlockLevels(mode, level + 1))
                 return s->ShowOutcome(s->videoNotAvailable, SavedData::UnlockNotSaved);
-            s->engine().LoadScene(GameData::SceneNames().levelSelection);
+            s->GetEngine().LoadScene(GameData::SceneNames().levelSelection);
         },
         [self] {
             if (LevelSelectionManager* s = self.Get()) s->VideoNotAvailable();
@@ -199,13 +199,13 @@ void LevelSelectionManager::SelectLevel(int index) {
     const GameModeData* m = GameData::Mode(selectedModeIndex);
     if (!m) return;
     if (index < 0 || index >= m->modeLevels) {
-        hr::Log::Errorf("{}: SelectLevel({}) in mode \"{}\" of {} levels; ignored", gameObject().Path(),
+        hr::Log::Errorf("{}: SelectLevel({}) in mode \"{}\" of {} levels; ignored", GetGameObject().Path(),
                         index, m->modeName, m->modeLevels);
         return;
     }
     SavedData::SetSelectedLevelIndex(index);
-    engine().Store().SetString("SceneToLoad", m->sceneName);
-    if (engine().LoadSceneAsync(GameData::SceneNames().gameLoading)) loading_ = true;
+    GetEngine().Store().SetString("SceneToLoad", m->sceneName);
+    if (GetEngine().LoadSceneAsync(GameData::SceneNames().gameLoading)) loading_ = true;
 }
 
 void LevelSelectionManager::UpdateCoins() {
@@ -213,7 +213,7 @@ void LevelSelectionManager::UpdateCoins() {
 }
 
 void LevelSelectionManager::BackToInapp() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayOneShot(sound->ClickSound());
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot(sound->ClickSound());
     AdLoad::ShowPanelThenLoad(GameData::SceneNames().playerSelection);
 }
 
@@ -243,7 +243,7 @@ void LevelSelectionManager::HideVideoWatch() {
 }
 
 void LevelSelectionManager::HideNotAvailable() {
-    if (hr::Image* panel = notAvailable.Get()) panel->gameObject().SetActive(false);
+    if (hr::Image* panel = notAvailable.Get()) panel->GetGameObject().SetActive(false);
 }
 
 void LevelSelectionManager::UnlockAllLevels() {
@@ -263,7 +263,7 @@ void LevelSelectionManager::UnlockAllLevels() {
                 // The row on screen shows its levels open at once (its handlers are replaced, not added).
                 if (s->selectedModeIndex >= 0) s->BuildRow(s->selectedModeIndex);
             }
-            s->engine().Store().SetInt(kTotalLevelsVideo, c);
+            s->GetEngine().Store().SetInt(kTotalLevelsVideo, c);
             s->SetUnlockLabel(c);
         },
         [self] {
@@ -273,7 +273,7 @@ void LevelSelectionManager::UnlockAllLevels() {
 
 void LevelSelectionManager::HideUnlockLevels() {
     ButtonClick();
-    if (hr::Button* offer = i_UnlockAllLevels.Get()) offer->gameObject().SetActive(false);
+    if (hr::Button* offer = i_UnlockAllLevels.Get()) offer->GetGameObject().SetActive(false);
 }
 
 void LevelSelectionManager::SetUnlockLabel(int videos) {

@@ -30,15 +30,15 @@ void LoadingManager::Start() {
 }
 
 hr::Task LoadingManager::Load() {
-    engine().time.timeScale = 1.0f;
+    GetEngine().time.timeScale = 1.0f;
     co_await hr::WaitSeconds(1);
 
     if (WantsInterstitial(sceneToLoad, SavedData::SelectedLevelIndex())) {
         hr::Log::Info("ad");
-        if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowInterstitial();
+        if (AdsManager* ads = AdsManager::Instance().Get()) ads->ShowInterstitial();
     }
 
-    std::shared_ptr<const hr::AsyncLoad> load = engine().LoadSceneAsync(sceneToLoad);
+    std::shared_ptr<const hr::AsyncLoad> load = GetEngine().LoadSceneAsync(sceneToLoad);
     hr::Ref<hr::Image> filler(loadingFiller->GetComponent<hr::Image>());
     while (!load->isDone) {
         if (hr::Image* image = filler.Get())

@@ -87,14 +87,14 @@ void SetInt(const char* key, int value) {
 }  // namespace
 
 void MainMenuManager::Start() {
-    Instance = this;
-    engine().time.timeScale = 1.0f;
+    instance_.ReplaceOnWake(*this);
+    GetEngine().time.timeScale = 1.0f;
     UpdateCoins();
     RewardsCheck();
 }
 
 void MainMenuManager::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
+    instance_.Release(*this);
 }
 
 // --- buttons ---------------------------------------------------------------------------------------
@@ -171,18 +171,18 @@ void MainMenuManager::HideCoins() {
 }
 
 void MainMenuManager::UpdateCoins() {
-    if (hr::Image* bar = coinsBar.Get()) SetCoinsText(&bar->gameObject(), SavedData::TotalCoins());
+    if (hr::Image* bar = coinsBar.Get()) SetCoinsText(&bar->GetGameObject(), SavedData::TotalCoins());
 }
 
 void MainMenuManager::HideUnlockEverything() {
     ButtonClick();
     ShowCoins();
     hr::Canvas* canvas = mainCanvas.Get();
-    if (canvas) canvas->gameObject().SetActive(false);
+    if (canvas) canvas->GetGameObject().SetActive(false);
     if (hr::Canvas* unlock = unlockCanvas.Get())
-        if (auto* popups = unlock->gameObject().GetComponentInChildren<PurchaseManager_UI>(true))
-            if (hr::Image* panel = popups->i_UnlockEverything.Get()) panel->gameObject().SetActive(false);
-    if (canvas) canvas->gameObject().SetActive(true);
+        if (auto* popups = unlock->GetGameObject().GetComponentInChildren<PurchaseManager_UI>(true))
+            if (hr::Image* panel = popups->i_UnlockEverything.Get()) panel->GetGameObject().SetActive(false);
+    if (canvas) canvas->GetGameObject().SetActive(true);
 }
 
 void MainMenuManager::VideoWatch() {
@@ -271,12 +271,12 @@ void MainMenuManager::CollectReward(int dayToGet) {
     const int gift = SavedData::GiftCoins();
     const bool paid = SavedData::AddCoins(gift);
     if (hr::Image* panel = successPanel.Get())
-        for (hr::Text* t : panel->gameObject().GetComponentsInChildren<hr::Text>(true))
+        for (hr::Text* t : panel->GetGameObject().GetComponentsInChildren<hr::Text>(true))
             t->SetText(paid ? "You got " + std::to_string(gift) + " coins." : SavedData::CoinsNotSaved);
     UpdateCoins();
     // 4.
     ButtonClick();
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlaySound(RewardPickClip);
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(RewardPickClip);
     // 5. The next reward opens on the next calendar day.
     if (paid) {
         const hr::LocalDate next = DayAfter(today_.value_or(hr::Clock::Today()));
@@ -320,7 +320,7 @@ void MainMenuManager::ShowOutcome(const hr::Sprite* sprite, std::string message)
 }
 
 void MainMenuManager::SetPanelActive(const hr::Ref<hr::Image>& panel, bool active) {
-    if (hr::Image* image = panel.Get()) image->gameObject().SetActive(active);
+    if (hr::Image* image = panel.Get()) image->GetGameObject().SetActive(active);
 }
 
 void MainMenuManager::DumpRuntime(nlohmann::json& out) const {

@@ -15,6 +15,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Singleton.h"
 #include "engine/platform/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -32,7 +33,7 @@ struct Rewards {
 class MainMenuManager : public hr::Component {
 public:
     // The running main menu; set when it starts, missing once it is destroyed.
-    static inline hr::Ref<MainMenuManager> Instance;
+    static hr::Ref<MainMenuManager> Instance() { return instance_.Get(); }
 
     // --- settings, in declared order -------------------------------------------------------------
     hr::Ref<hr::Canvas> mainCanvas;
@@ -97,6 +98,7 @@ public:
     void DumpRuntime(nlohmann::json& out) const override;
 
 private:
+    static inline hr::Singleton<MainMenuManager> instance_;
     // Whether the calendar still waits for the saved next day.
     bool WaitingForNextDay(const hr::LocalDate& today) const;
     // The message popup with an outcome sprite and a text.

@@ -19,7 +19,7 @@ const hr::TypeRegistration<Menu> kMenu("Menu", [](auto& t) {
 }  // namespace
 
 void Menu::Awake() {
-    hr::Ref<hr::GameObject> self = &gameObject();
+    hr::Ref<hr::GameObject> self = &GetGameObject();
     if (hr::Button* back = backButton.Get())
         back->onClick.AddListener([self] {
             if (hr::GameObject* panel = self.Get()) panel->SetActive(false);
@@ -27,8 +27,8 @@ void Menu::Awake() {
     for (const Transition& t : transitions) {
         hr::Ref<hr::GameObject> target;
         if (Menu* menu = t.menu.Get()) {
-            target = &menu->gameObject();
-            menu->gameObject().SetActive(false);
+            target = &menu->GetGameObject();
+            menu->GetGameObject().SetActive(false);
         }
         if (hr::Button* button = t.button.Get())
             button->onClick.AddListener([target] {

@@ -7,14 +7,14 @@
 namespace game {
 
 void ShowMessagePopup(hr::Image& popup, const hr::Sprite* outcome, hr::Text* text, std::string message) {
-    if (hr::GameObject* face = popup.gameObject().Child(0))
+    if (hr::GameObject* face = popup.GetGameObject().Child(0))
         if (auto* image = face->GetComponent<hr::Image>()) image->sprite = outcome;
-    popup.gameObject().SetActive(true);
+    popup.GetGameObject().SetActive(true);
     if (text) text->SetText(std::move(message));
 }
 
 void HideMessagePopup(hr::Image* popup) {
-    if (popup && popup->IsActiveAndEnabled()) popup->gameObject().SetActive(false);
+    if (popup && popup->IsActiveAndEnabled()) popup->GetGameObject().SetActive(false);
 }
 
 }  // namespace game

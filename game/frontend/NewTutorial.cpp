@@ -39,7 +39,7 @@ void NewTutorial::Start() {
         if (hr::GameObject* o = RightLeftButtons[i].Get())
             if (auto* image = o->GetComponent<hr::Image>()) image->SetEnabled(false);
     if (RightLeftButtons.size() < 2)
-        hr::Log::Errorf("{}: RightLeftButtons needs two entries, it has {}", gameObject().Path(),
+        hr::Log::Errorf("{}: RightLeftButtons needs two entries, it has {}", GetGameObject().Path(),
                         RightLeftButtons.size());
     hr::SetActiveAll(Disables, false);
 }
@@ -51,7 +51,7 @@ void NewTutorial::RestartReveal() {
 
 hr::Task NewTutorial::Reveal(int entry) {
     if (entry < 0 || entry >= static_cast<int>(TN.size())) {
-        hr::Log::Errorf("{}: the tutorial has no entry {} (it has {})", gameObject().Path(), entry,
+        hr::Log::Errorf("{}: the tutorial has no entry {} (it has {})", GetGameObject().Path(), entry,
                         TN.size());
         co_return;
     }
@@ -79,7 +79,7 @@ void NewTutorial::OkIfNext() {
             if (counter + 1 < static_cast<int>(TN.size()))
                 ++counter;
             else
-                hr::Log::Errorf("{}: the last entry is marked skip; it is shown", gameObject().Path());
+                hr::Log::Errorf("{}: the last entry is marked skip; it is shown", GetGameObject().Path());
         }
     }
     RestartReveal();

@@ -38,23 +38,23 @@ const hr::TypeRegistration<OnBoardingManager> kOnBoardingManager("OnBoardingMana
 });
 
 void SetFade(const hr::Ref<hr::Image>& fade, bool active) {
-    if (hr::Image* overlay = fade.Get()) overlay->gameObject().SetActive(active);
+    if (hr::Image* overlay = fade.Get()) overlay->GetGameObject().SetActive(active);
 }
 
 }  // namespace
 
 void OnBoardingManager::Awake() {
-    Instance = this;
+    instance_.ReplaceOnWake(*this);
 }
 
 void OnBoardingManager::OnDestroy() {
     RemovePhaseHandler();
-    if (Instance.Get() == this) Instance.Reset();
+    instance_.Release(*this);
 }
 
 void OnBoardingManager::Start() {
     if (key.empty()) return;
-    hr::KeyValueStore& store = engine().Store();
+    hr::KeyValueStore& store = GetEngine().Store();
     if (store.GetInt(key, 0) != 0) return;
     SetFade(fade, true);
     hr::Ref<OnBoardingManager> self = this;
@@ -64,7 +64,7 @@ void OnBoardingManager::Start() {
         },
         OnOffWait);
     if (!store.SetInt(key, 1))
-        hr::Log::Errorf("{}: could not save \"{}\"; the switch will run again", gameObject().Path(), key);
+        hr::Log::Errorf("{}: could not save \"{}\"; the switch will run again", GetGameObject().Path(), key);
 }
 
 void OnBoardingManager::Initiate() {
@@ -82,8 +82,8 @@ void OnBoardingManager::ActivateNextPhase() {
     const int i = currentPhaseIndex;
     const int count = static_cast<int>(tutorialPhases.size());
     if (i < 0 || i >= count) {
-        hr::Log::Errorf("{}: there is no phase {} to start (the list has {}); ignored", gameObject().Path(),
-                        i, count);
+        hr::Log::Errorf("{}: there is no phase {} to start (the list has {}); ignored",
+                        GetGameObject().Path(), i, count);
         return;
     }
     // 1. The previous phase is over.
@@ -95,11 +95,11 @@ void OnBoardingManager::ActivateNextPhase() {
     currentButton = phase.interactionButton;
     hr::Button* button = currentButton.Get();
     if (button)
-        if (auto* scroll = button->gameObject().GetComponentInParent<hr::ScrollRect>())
+        if (auto* scroll = button->GetGameObject().GetComponentInParent<hr::ScrollRect>())
             scroll->SetEnabled(false);
 
     // 3.-4. Its objects after the wait, under the overlay.
-    if (gameObject().ActiveInHierarchy()) {
+    if (GetGameObject().ActiveInHierarchy()) {
         StartCoroutine(ApplyOnOffLater(phase.waitOnOff, phase.onOff), "OnBoardingManager.phase");
     } else {
         // A manager on a hidden canvas cannot run routines; a delayed call still applies the phase.
@@ -111,7 +111,7 @@ void OnBoardingManager::ActivateNextPhase() {
     currentPhaseIndex = i + 1;
     if (!button) {
         hr::Log::Errorf("{}: phase {} has no button to press; the walkthrough cannot go on",
-                        gameObject().Path(), i);
+                        GetGameObject().Path(), i);
         return;
     }
     SetPhaseHandler(*button, currentPhaseIndex < totalPhases ? &OnBoardingManager::ActivateNextPhase
@@ -143,7 +143,7 @@ void OnBoardingManager::EnableDisable(const OnOff& onOff) {
 
 void OnBoardingManager::RemovePhase(int phaseIndex) {
     if (phaseIndex < 0 || static_cast<std::size_t>(phaseIndex) >= tutorialPhases.size()) {
-        hr::Log::Errorf("{}: RemovePhase({}) with {} phases; ignored", gameObject().Path(), phaseIndex,
+        hr::Log::Errorf("{}: RemovePhase({}) with {} phases; ignored", GetGameObject().Path(), phaseIndex,
                         tutorialPhases.size());
         return;
     }
@@ -173,7 +173,7 @@ void OnBoardingManager::DumpRuntime(nlohmann::json& out) const {
     out["currentPhaseIndex"] = currentPhaseIndex;
     out["totalPhases"] = totalPhases;
     hr::Button* button = currentButton.Get();
-    out["currentButton"] = button ? button->gameObject().Path() : std::string();
+    out["currentButton"] = button ? button->GetGameObject().Path() : std::string();
 }
 
 }  // namespace game

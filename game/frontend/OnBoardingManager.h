@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -36,7 +37,7 @@ struct TutorialObjects {
 class OnBoardingManager : public hr::Component {
 public:
     // The last manager to wake; missing once it is destroyed.
-    static inline hr::Ref<OnBoardingManager> Instance;
+    static hr::Ref<OnBoardingManager> Instance() { return instance_.Get(); }
 
     // --- settings, in declared order -------------------------------------------------------------
     std::string key;          // saved one-time flag; empty: no one-time switch
@@ -71,6 +72,7 @@ public:
     void DumpRuntime(nlohmann::json& out) const override;
 
 private:
+    static inline hr::Singleton<OnBoardingManager> instance_;
     hr::Task ApplyOnOffLater(float seconds, OnOff onOff);
     // Takes the handler this manager put on a phase button off again.
     void RemovePhaseHandler();

@@ -23,7 +23,7 @@ void OnBording::Awake() {
 void OnBording::Start() {
     if (SavedInt(kInfoOpened, "OnBording").value_or(0) != 1) return;
     for (const hr::Ref<hr::Image>& arrow : ArrowUI)
-        if (hr::Image* image = arrow.Get()) image->gameObject().SetActive(false);
+        if (hr::Image* image = arrow.Get()) image->GetGameObject().SetActive(false);
 }
 
 }  // namespace game

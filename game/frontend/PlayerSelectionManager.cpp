@@ -45,7 +45,7 @@ const hr::TypeRegistration<PlayerSelectionManager> kPlayerSelectionManager(
     });
 
 void SetActive(const hr::Ref<hr::Image>& image, bool active) {
-    if (hr::Image* i = image.Get()) i->gameObject().SetActive(active);
+    if (hr::Image* i = image.Get()) i->GetGameObject().SetActive(active);
 }
 
 }  // namespace
@@ -55,10 +55,10 @@ void PlayerSelectionManager::Start() {
     exitButton->onClick.AddListener([self] {
         if (PlayerSelectionManager* manager = self.Get()) manager->GoHome();
     });
-    playerCustomization = engine().FindObjectOfType<PlayerCustomization>(true);
+    playerCustomization = GetEngine().FindObjectOfType<PlayerCustomization>(true);
     if (!playerCustomization)
         hr::Log::Errorf("{}: PlayerSelectionManager finds no PlayerCustomization in the scene",
-                        gameObject().Path());
+                        GetGameObject().Path());
 }
 
 void PlayerSelectionManager::Update() {
@@ -67,14 +67,14 @@ void PlayerSelectionManager::Update() {
 }
 
 void PlayerSelectionManager::GoHome() {
-    if (SoundManager* sound = SoundManager::Instance()) PlayOneShot(sound->ClickSound());
+    if (SoundManager* sound = SoundManager::Instance().Get()) PlayOneShot(sound->ClickSound());
     hr::Ref<PlayerSelectionManager> self = this;
     AdLoad::ShowPanelOrRun(
         [self] {
             PlayerSelectionManager* manager = self.Get();
             if (!manager) return;
             if (PlayerCustomization* shop = manager->playerCustomization.Get()) shop->FinishCustomization();
-            manager->engine().LoadScene(GameData::SceneNames().mainMenu);
+            manager->GetEngine().LoadScene(GameData::SceneNames().mainMenu);
         },
         true);
 }
@@ -104,14 +104,14 @@ void PlayerSelectionManager::VideoWatched() {
 void PlayerSelectionManager::VideoWatchedBuy() {
     PlayerCustomization* shop = playerCustomization.Get();
     if (!shop || !shop->HasSelectedTexture()) {
-        hr::Log::Errorf("{}: the shop previews no item for the video to unlock", gameObject().Path());
+        hr::Log::Errorf("{}: the shop previews no item for the video to unlock", GetGameObject().Path());
         return;
     }
     Player& character = *shop->player;
     character.BuyTexture(shop->selectedTextureType, shop->selectedTextureIndex);
     // The popup says unlocked only once the store holds it.
     if (!character.IsTextureUnlocked(shop->selectedTextureType, shop->selectedTextureIndex)) {
-        hr::Log::Errorf("{}: the {} item {} could not be saved as unlocked", gameObject().Path(),
+        hr::Log::Errorf("{}: the {} item {} could not be saved as unlocked", GetGameObject().Path(),
                         TextureTypeName(shop->selectedTextureType), shop->selectedTextureIndex);
         VideoNotAvailable();
         return;

@@ -41,15 +41,15 @@ void RateUs::PickStar(int value) {
 
 void RateUs::SubmitRating() {
     if (Rating > 3)
-        if (GameManager* gm = GameManager::Instance.Get()) gm->rateUs();
+        if (GameManager* gm = GameManager::Instance().Get()) gm->rateUs();
     SetActive(star_Panel, false);
     SetActive(feedback_Panel, true);
-    engine().Store().SetInt("Rated", 1);
+    GetEngine().Store().SetInt("Rated", 1);
 }
 
 void RateUs::Later() {
-    gameObject().SetActive(false);
-    if (GameManager* gm = GameManager::Instance.Get()) gm->Success();
+    GetGameObject().SetActive(false);
+    if (GameManager* gm = GameManager::Instance().Get()) gm->Success();
 }
 
 void RateUs::RatingDone() {

@@ -18,7 +18,7 @@ const hr::TypeRegistration<SplashManager> kSplashManager("SplashManager", [](aut
 
 void SplashManager::Start() {
     fillbar->SetFillAmount(0.0f);
-    engine().time.timeScale = 1.0f;
+    GetEngine().time.timeScale = 1.0f;
     SavedData::SetOnBoardingFinish(1);
     hr::Log::SetEnabled(false);
 }
@@ -26,12 +26,12 @@ void SplashManager::Start() {
 void SplashManager::Update() {
     if (loadRequested_) return;
     if (waitTime > 0.0f)
-        fillbar->SetFillAmount(fillbar->FillAmount() + (1.0f / waitTime) * engine().time.deltaTime);
+        fillbar->SetFillAmount(fillbar->FillAmount() + (1.0f / waitTime) * GetEngine().time.deltaTime);
     else
         fillbar->SetFillAmount(1.0f);
     if (fillbar->FillAmount() == 1.0f) {
         loadRequested_ = true;
-        engine().LoadScene(GameData::SceneNames().mainMenu);
+        GetEngine().LoadScene(GameData::SceneNames().mainMenu);
     }
 }
 

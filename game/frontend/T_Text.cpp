@@ -56,10 +56,10 @@ void T_Text::Type() {
 }
 
 void T_Text::ButtonClick() {
-    if (auto* source = gameObject().GetComponent<hr::AudioSource>())
+    if (auto* source = GetGameObject().GetComponent<hr::AudioSource>())
         source->PlayOneShot(clip, 0.8f);
     else
-        hr::Log::Errorf("{}: no audio source to play its clip on", gameObject().Path());
+        hr::Log::Errorf("{}: no audio source to play its clip on", GetGameObject().Path());
 }
 
 }  // namespace game

@@ -33,7 +33,7 @@ void Tutorial::Start() {
 
 hr::Task Tutorial::ShowStep(int step) {
     if (step < 0 || step >= static_cast<int>(tt.size())) {
-        hr::Log::Errorf("{}: the tutorial has no step {} (it has {})", gameObject().Path(), step, tt.size());
+        hr::Log::Errorf("{}: the tutorial has no step {} (it has {})", GetGameObject().Path(), step, tt.size());
         co_return;
     }
     const Ttutorial& s = tt[static_cast<std::size_t>(step)];
@@ -49,7 +49,7 @@ hr::Task Tutorial::ShowStep(int step) {
 
 void Tutorial::chaloOk() {
     if (counter >= static_cast<int>(tt.size()) - 1) {
-        if (GameManager* gm = GameManager::Instance.Get()) gm->LevelInstructions();
+        if (GameManager* gm = GameManager::Instance().Get()) gm->LevelInstructions();
         return;
     }
     const Ttutorial& s = tt[static_cast<std::size_t>(counter)];

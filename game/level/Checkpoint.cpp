@@ -21,12 +21,12 @@ const hr::TypeRegistration<Checkpoint> kCheckpoint("Checkpoint", [](auto& t) {
 }  // namespace
 
 void Checkpoint::OnTriggerEnter(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.GetGameObject().CompareTag("Player")) return;
     // Gone at the end of the frame; the rest of the steps still run.
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
     if (!NoPoint) nextCheckpoint->SetActive(true);
     if (carCheckpoint)
-        if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayOneShot(sound->PickSound());
+        if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot(sound->PickSound());
     Enable();
     Disable();
 }

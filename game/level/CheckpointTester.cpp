@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Collider.h"
 #include "engine/hud/MinimapMarker.h"
+#include "engine/physics/Collider.h"
 #include "engine/serial/Registry.h"
 #include "game/level/GameManager.h"
 
@@ -39,14 +39,14 @@ void CheckpointTester::Start() {
 }
 
 void CheckpointTester::OnTriggerEnter(hr::Collider& other) {
-    if (reached_ || !other.gameObject().CompareTag("Player")) return;
+    if (reached_ || !other.GetGameObject().CompareTag("Player")) return;
     // Walking out and back in before the tester is gone must not take a second follow-up.
     reached_ = true;
     ActionFun();
 }
 
 void CheckpointTester::ActionFun() {
-    const std::vector<hr::GameObject*> children = gameObject().Children();
+    const std::vector<hr::GameObject*> children = GetGameObject().Children();
     for (hr::GameObject* child : children)
         child->SetActive(false);
     if (auto* marker = GetComponent<hr::MinimapMarker>()) marker->SetActiveFlag(false);
@@ -55,13 +55,13 @@ void CheckpointTester::ActionFun() {
         checkpointList.erase(checkpointList.begin());
         if (hr::GameObject* o = next.Get()) o->SetActive(true);
     } else {
-        GameManager::Instance->LevelComplete();
-        if (hr::GameObject* drop = dropPoint.Get()) engine().Destroy(drop);
+        GameManager::Instance()->LevelComplete();
+        if (hr::GameObject* drop = dropPoint.Get()) GetEngine().Destroy(drop);
     }
-    hr::Ref<hr::GameObject> self(&gameObject());
+    hr::Ref<hr::GameObject> self(&GetGameObject());
     Invoke(
         [self] {
-            if (hr::GameObject* o = self.Get()) o->engine().Destroy(o);
+            if (hr::GameObject* o = self.Get()) o->GetEngine().Destroy(o);
         },
         kRemoveAfterSeconds);
 }

@@ -161,16 +161,16 @@ void SetComponentEnabled(hr::GameObject* object, bool enabled) {
 }
 
 void Click() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_ButtonClick();
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
 }
 
 void PopupSound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayPopupSound();
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayPopupSound();
 }
 
 // Shows an interstitial if one is loaded; without the advert service nothing happens.
 void Interstitial() {
-    if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowInterstitial();
+    if (AdsManager* ads = AdsManager::Instance().Get()) ads->ShowInterstitial();
 }
 
 void SetTimeScale(hr::Engine& engine, float scale) {
@@ -187,11 +187,11 @@ MainCamera* FollowCamera(const hr::Ref<hr::GameObject>& mainCamera) {
 // --- lifecycle ---------------------------------------------------------------------------------------
 
 void GameManager::Awake() {
-    Instance = this;
+    instance_.ReplaceOnWake(*this);
 }
 
 void GameManager::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
+    instance_.Release(*this);
 }
 
 void GameManager::Start() {
@@ -218,7 +218,7 @@ void GameManager::Update() {
     if (coins != shownCoins_) {
         std::string text = std::to_string(coins);
         if (hr::Image* bar = coinsBar.Get())
-            for (hr::Text* t : bar->gameObject().GetComponentsInChildren<hr::Text>(true))
+            for (hr::Text* t : bar->GetGameObject().GetComponentsInChildren<hr::Text>(true))
                 t->SetText(text);
         if (hr::Text* t = scoreText.Get()) t->SetText(text);
         shownCoins_ = coins;
@@ -260,10 +260,10 @@ void GameManager::CarControlsOff() {
 }
 
 void GameManager::ShowCoins() {
-    if (hr::Image* bar = coinsBar.Get()) bar->gameObject().SetActive(true);
+    if (hr::Image* bar = coinsBar.Get()) bar->GetGameObject().SetActive(true);
 }
 void GameManager::HideCoins() {
-    if (hr::Image* bar = coinsBar.Get()) bar->gameObject().SetActive(false);
+    if (hr::Image* bar = coinsBar.Get()) bar->GetGameObject().SetActive(false);
 }
 
 void GameManager::MainCameraOn() {
@@ -279,7 +279,7 @@ void GameManager::SetMainCamera(bool enabled) {
 
 void GameManager::FadeInOut() {
     SetActive(PopupCanvas, true);
-    Fader* fader = Fader::Instance.Get();
+    Fader* fader = Fader::Instance().Get();
     if (!fader) {
         hr::Log::Warning("FadeInOut: the scene has no Fader");
         return;
@@ -291,9 +291,9 @@ void GameManager::FadeInOut() {
 void GameManager::LevelPositions() {
     hr::GameObject* spawn = currentLevelData.spawnPoint.Get();
     if (!spawn) return;
-    hr::Transform& body = player->transform();
-    body.SetPosition(spawn->transform().Position());
-    body.SetRotation(spawn->transform().Rotation());
+    hr::Transform& body = player->GetTransform();
+    body.SetPosition(spawn->GetTransform().Position());
+    body.SetRotation(spawn->GetTransform().Rotation());
 }
 
 void GameManager::PlayerAssign() {
@@ -352,7 +352,7 @@ const GameMode* GameManager::CurrentMode() const {
 
 void GameManager::StartLevel() {
     // 1. The scene comes up from the overlay colour.
-    if (Fader* fader = Fader::Instance.Get()) fader->Fade(FadeAction::FadeOut);
+    if (Fader* fader = Fader::Instance().Get()) fader->Fade(FadeAction::FadeOut);
     // 2. The level's root, checked against the scene-side list: a saved index past it goes back to the
     // level selection rather than playing nothing.
     const GameMode* mode = CurrentMode();
@@ -373,7 +373,7 @@ void GameManager::StartLevel() {
     levelManager = root->GetComponent<LevelEnbalesDisables>();
     root->SetActive(true);
     // 3. Time runs.
-    SetTimeScale(engine(), 1.0f);
+    SetTimeScale(GetEngine(), 1.0f);
     // 4. The teacher is the player, in the saved outfit.
     LevelRequirement();
     // 5. An opening cutscene places the player and shows the instruction itself.
@@ -421,11 +421,11 @@ hr::Task GameManager::Instructions() {
     co_await hr::WaitSeconds(1.5);
     // 3. OK appears; the level waits, frozen.
     SetActive(OkButton, true);
-    SetTimeScale(engine(), 0.0f);
+    SetTimeScale(GetEngine(), 0.0f);
 }
 
 void GameManager::StartOk() {
-    SetTimeScale(engine(), 1.0f);
+    SetTimeScale(GetEngine(), 1.0f);
     Click();
     SetPlayerControls(player.Get(), true);
     SetActive(Instruction, false);
@@ -450,15 +450,15 @@ void GameManager::LevelInfo() {
     SetActive(PopupCanvas, true);
     SetActive(Info, true);
     PopupSound();
-    engine().Store().SetInt("tutroilValue", 1);
-    SetTimeScale(engine(), 0.0f);
+    GetEngine().Store().SetInt("tutroilValue", 1);
+    SetTimeScale(GetEngine(), 0.0f);
 }
 
 void GameManager::InfoOk() {
     Click();
     SetActive(PopupCanvas, false);
     SetActive(Info, false);
-    SetTimeScale(engine(), 1.0f);
+    SetTimeScale(GetEngine(), 1.0f);
 }
 
 // --- level end -------------------------------------------------------------------------------------------
@@ -511,12 +511,12 @@ hr::Task GameManager::LevelSuccessful() {
             if (GameManager* gm = self.Get()) gm->NextLevel();
         });
         if (SavedData::OnBoardingFinish() == 0)
-            if (hr::GameObject* hint = next->gameObject().Child(0)) hint->SetActive(true);
+            if (hr::GameObject* hint = next->GetGameObject().Child(0)) hint->SetActive(true);
     }
 
     // 4. What winning opens: the next level, the next mode, or the whole mode.
     Progress p = LevelProgress();
-    SoundManager* sound = SoundManager::Instance();
+    SoundManager* sound = SoundManager::Instance().Get();
     if (!p.last) {
         SetActive(Win, true);
         if (sound) sound->FX_PlaySuccess();
@@ -542,7 +542,7 @@ hr::Task GameManager::LevelSuccessful() {
     // 5. The interstitial, and the game freezes on the result panel.
     co_await hr::WaitSeconds(1);
     Interstitial();
-    SetTimeScale(engine(), 0.0f);
+    SetTimeScale(GetEngine(), 0.0f);
 }
 
 void GameManager::Failed() {
@@ -564,10 +564,10 @@ hr::Task GameManager::LevelFailed() {
     // 2. The failure panel. 4 s.
     SetActive(PopupCanvas, true);
     SetActive(Loose, true);
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayFail();
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayFail();
     co_await hr::WaitSeconds(4);
     // 3. Frozen.
-    SetTimeScale(engine(), 0.0f);
+    SetTimeScale(GetEngine(), 0.0f);
 }
 
 // --- popup buttons -----------------------------------------------------------------------------------------
@@ -579,7 +579,7 @@ void GameManager::PauseMenu() {
 }
 
 void GameManager::ShowPausePanel() {
-    SetTimeScale(engine(), 0.0f);
+    SetTimeScale(GetEngine(), 0.0f);
     GuiOff();
     if (hr::Text* text = PauseText.Get())
         if (LevelEnbalesDisables* script = levelManager.Get()) text->SetText(script->level_Statement);
@@ -593,7 +593,7 @@ void GameManager::Resume() {
     GuiOn();
     SetActive(PopupCanvas, false);
     SetActive(Pause, false);
-    SetTimeScale(engine(), 1.0f);
+    SetTimeScale(GetEngine(), 1.0f);
 }
 
 void GameManager::SettingOpen() {
@@ -608,14 +608,14 @@ void GameManager::AfterAdPanel(void (GameManager::*open)()) {
     auto then = [self, open] {
         if (GameManager* gm = self.Get()) (gm->*open)();
     };
-    if (AdLoad* overlay = AdLoad::Instance())
+    if (AdLoad* overlay = AdLoad::Instance().Get())
         overlay->ShowPanel(then, false);
     else
         then();
 }
 
 void GameManager::ShowSettingPanel() {
-    SetTimeScale(engine(), 0.0f);
+    SetTimeScale(GetEngine(), 0.0f);
     SetActive(PopupCanvas, true);
     SetActive(Setting, true);
 }
@@ -625,7 +625,7 @@ void GameManager::SettingClose() {
     SetActive(PopupCanvas, false);
     SetActive(Setting, false);
     GuiOn();
-    SetTimeScale(engine(), 1.0f);
+    SetTimeScale(GetEngine(), 1.0f);
 }
 
 void GameManager::Restart() {
@@ -680,7 +680,7 @@ void GameManager::MoreGames() {
 }
 
 void GameManager::LoadScene(const std::string& name) {
-    engine().LoadScene(name);
+    GetEngine().LoadScene(name);
 }
 
 // --- rewarded videos and their message popup ---------------------------------------------------------------

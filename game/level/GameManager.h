@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Task.h"
 #include "engine/serial/Event.h"
 #include "engine/ui/Button.h"
@@ -49,7 +50,7 @@ struct GameMode {
 class GameManager : public hr::Component {
 public:
     // The controller of the running scene; set when it wakes, missing once it is destroyed.
-    static inline hr::Ref<GameManager> Instance;
+    static hr::Ref<GameManager> Instance() { return instance_.Get(); }
 
     // --- settings, in declared order ---------------------------------------------------------------
     std::vector<GameMode> gameModes;  // parallel to the configuration's modes
@@ -211,6 +212,7 @@ public:
     void DumpRuntime(nlohmann::json& out) const override;
 
 private:
+    static inline hr::Singleton<GameManager> instance_;
     // The levels of the current mode, or null when the mode index has no entry.
     const GameMode* CurrentMode() const;
     // Whether the level is the furthest open one (F), the mode's last (L), and a next mode is available (N).

@@ -1,9 +1,9 @@
 #include "game/level/GameProgression.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
-#include "engine/core/KeyValueStore.h"
 
 namespace game {
 namespace {
@@ -23,16 +23,17 @@ const hr::TypeRegistration<GameProgression> kGameProgression("GameProgression", 
 }  // namespace
 
 void GameProgression::Start() {
-    hr::KeyValueStore& store = engine().Store();
+    hr::KeyValueStore& store = GetEngine().Store();
     if (store.GetInt(key, 0) != 0) return;
-    if (hr::Image* overlay = fade.Get()) overlay->gameObject().SetActive(true);
+    if (hr::Image* overlay = fade.Get()) overlay->GetGameObject().SetActive(true);
     ItemChange();
     if (anotherparent)
         for (const hr::Ref<hr::Button>& button : parentchange_btns)
-            if (hr::Button* b = button.Get()) b->gameObject().SetParent(parentobj.Get());
+            if (hr::Button* b = button.Get()) b->GetGameObject().SetParent(parentobj.Get());
     if (hr::ScrollRect* scroll = sr.Get()) scroll->SetEnabled(false);
     if (!store.SetInt(key, 1))
-        hr::Log::Errorf("{}: could not save \"{}\"; the highlight will show again", gameObject().Path(), key);
+        hr::Log::Errorf("{}: could not save \"{}\"; the highlight will show again", GetGameObject().Path(),
+                        key);
 }
 
 void GameProgression::ItemChange() {

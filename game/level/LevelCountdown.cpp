@@ -16,10 +16,10 @@ const hr::TypeRegistration<LevelCountdown> kLevelCountdown("LevelCountdown", [](
 
 void LevelCountdown::Start() {
     TimeManager& countdown = *timer;
-    countdown.gameObject().SetActive(true);
+    countdown.GetGameObject().SetActive(true);
     countdown.SetDuration(seconds)
         .OnEnd([] {
-            if (GameManager* gm = GameManager::Instance.Get()) gm->Failed();
+            if (GameManager* gm = GameManager::Instance().Get()) gm->Failed();
         })
         .Begin();
 }

@@ -72,7 +72,7 @@ void LevelEnbalesDisables::Start() {
     Disables();
     dialogueNum = 0;
     talkNum = 0;
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     hr::Ref<LevelEnbalesDisables> self(this);
     AddClick(gm.NextBtn, [self] {
         if (LevelEnbalesDisables* script = self.Get()) script->Statement();
@@ -92,11 +92,11 @@ Dialogues* LevelEnbalesDisables::CurrentLine() {
 void LevelEnbalesDisables::Statement() {
     Dialogues* d = CurrentLine();
     if (!d) {
-        hr::Log::Warningf("{}: no line {} in talk {} to show (the level has {} talks)", gameObject().Path(),
-                          dialogueNum, talkNum, talk.size());
+        hr::Log::Warningf("{}: no line {} in talk {} to show (the level has {} talks)",
+                          GetGameObject().Path(), dialogueNum, talkNum, talk.size());
         return;
     }
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     SetObjectActive(gm.NextBtn, false);
     if (d->Me) PlayState(gm.player.Get(), d->PlayerAnim);
     if (d->Other) PlayState(d->OtherPerson.Get(), d->OppAnim);
@@ -114,7 +114,7 @@ void LevelEnbalesDisables::WorkingDialogues() {
     if (!d) return;
     hr::SetActiveAll(d->ChatEnable, true);
     hr::SetActiveAll(d->ChatDisable, false);
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     gm.GuiOff();
     gm.CharacterControlsOff();
     SetObjectActive(gm.DialogBox, true);
@@ -126,7 +126,7 @@ void LevelEnbalesDisables::WorkingDialogues() {
 void LevelEnbalesDisables::DialoguesEnd() {
     Dialogues* d = CurrentLine();
     if (!d) return;
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     gm.GuiOff();
     gm.CharacterControlsOff();
     SetObjectActive(gm.DialogBox, true);
@@ -141,7 +141,7 @@ hr::Task LevelEnbalesDisables::ShowAfterASecond(hr::Ref<hr::GameObject> button) 
 }
 
 void LevelEnbalesDisables::BoxOff() {
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     SetObjectActive(gm.D_OffBtn, false);
     SetObjectActive(gm.NextBtn, false);
     StartCoroutine(CloseTalk(), "CloseTalk");
@@ -153,7 +153,7 @@ hr::Task LevelEnbalesDisables::CloseTalk() {
         hr::SetActiveAll(d->ChatDisable, false);
     }
     co_await hr::WaitSeconds(kCloseSeconds);
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     SetObjectActive(gm.DialogBox, false);
     gm.GuiOn();
     if (Dialogues* d = CurrentLine()) {
@@ -178,7 +178,7 @@ hr::Task LevelEnbalesDisables::CloseTalk() {
 void LevelEnbalesDisables::FixCameraPosition() {
     Dialogues* d = CurrentLine();
     if (!d || !d->cameraPosition) return;
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     gm.MainCameraOff();
     TakePose(*gm.mainCamera, *d->cameraPosition);
 }

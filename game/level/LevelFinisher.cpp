@@ -22,12 +22,12 @@ constexpr float kBrakingDrag = 6.0f;
 }  // namespace
 
 void LevelFinisher::Start() {
-    if (start) GameManager::Instance->LevelComplete();
+    if (start) GameManager::Instance()->LevelComplete();
 }
 
 void LevelFinisher::OnTriggerEnter(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
-    GameManager& gm = *GameManager::Instance;
+    if (!other.GetGameObject().CompareTag("Player")) return;
+    GameManager& gm = *GameManager::Instance();
     if (CarFinish) {
         if (auto* body = gm.car->GetComponent<hr::Rigidbody>()) body->drag = kBrakingDrag;
         DisableDrivingControls(gm);
@@ -38,8 +38,8 @@ void LevelFinisher::OnTriggerEnter(hr::Collider& other) {
 
 hr::Task LevelFinisher::Finish() {
     co_await hr::WaitSeconds(WinDelay);
-    GameManager::Instance->LevelComplete();
-    engine().Destroy(&gameObject());
+    GameManager::Instance()->LevelComplete();
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ namespace {
 void CheckLevelList(hr::SceneCheckContext& check) {
     for (hr::GameObject* root : check.roots) {
         for (GameManager* gm : root->GetComponentsInChildren<GameManager>(true)) {
-            std::string at = "/" + gm->gameObject().Path() + "/GameManager/gameModes";
+            std::string at = "/" + gm->GetGameObject().Path() + "/GameManager/gameModes";
             auto issue = [&](std::string path, std::string message) {
                 check.issues.push_back({check.file, std::move(path), std::move(message)});
             };

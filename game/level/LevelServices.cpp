@@ -20,16 +20,16 @@ const hr::TypeRegistration<LevelServices> kLevelServices("LevelServices", [](aut
 }  // namespace
 
 void LevelServices::Awake() {
-    if (!SoundManager::Instance()) Place(soundManager);
-    if (!AdsManager::Instance.Get()) Place(adsManager);
-    if (!AdLoad::Instance()) Place(adLoading);
+    if (!SoundManager::Instance().Get()) Place(soundManager);
+    if (!AdsManager::Instance().Get()) Place(adsManager);
+    if (!AdLoad::Instance().Get()) Place(adLoading);
 }
 
 void LevelServices::Place(const std::string& prefab) {
-    hr::Content* content = hr::Content::Of(engine());
+    hr::Content* content = hr::Content::Of(GetEngine());
     if (!content) return;
     std::string error;
-    if (!content->InstantiatePrefab(engine(), prefab, nullptr, error))
+    if (!content->InstantiatePrefab(GetEngine(), prefab, nullptr, error))
         hr::Log::Errorf("LevelServices: {}", error);
 }
 

@@ -11,8 +11,8 @@ void SetObjectActive(const hr::Ref<hr::GameObject>& object, bool active) {
 }
 
 void TakePose(hr::GameObject& mover, const hr::GameObject& pose) {
-    mover.transform().SetPosition(pose.transform().Position());
-    mover.transform().SetRotation(pose.transform().Rotation());
+    mover.GetTransform().SetPosition(pose.GetTransform().Position());
+    mover.GetTransform().SetRotation(pose.GetTransform().Rotation());
 }
 
 void ResumeActionPoint(hr::GameObject& point) {

@@ -14,7 +14,7 @@ const hr::TypeRegistration<NextDestination> kNextDestination("NextDestination", 
 }  // namespace
 
 void NextDestination::OnTriggerEnter(hr::Collider& other) {
-    hr::GameObject& walker = other.gameObject();
+    hr::GameObject& walker = other.GetGameObject();
     if (!walker.CompareTag("Player") && !walker.CompareTag("OtherPlayers")) return;
     if (auto* test = walker.GetComponent<NavMeshTest>()) test->Destination = Next;
 }

@@ -13,10 +13,10 @@ const hr::TypeRegistration<PlacePlayer> kPlacePlayer("PlacePlayer", [](auto&) {}
 }  // namespace
 
 void PlacePlayer::Start() {
-    hr::Transform& body = GameManager::Instance->player->transform();
-    body.SetPosition(transform().Position());
-    body.SetRotation(transform().Rotation());
-    engine().Destroy(this);
+    hr::Transform& body = GameManager::Instance()->player->GetTransform();
+    body.SetPosition(GetTransform().Position());
+    body.SetRotation(GetTransform().Rotation());
+    GetEngine().Destroy(this);
 }
 
 }  // namespace game

@@ -26,7 +26,7 @@ constexpr double kHiddenSeconds = 0.2;
 constexpr double kLastSeconds = 0.5;
 
 void PlayOnce(const hr::AudioClip* (SoundManager::*clip)() const) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayOneShot((sound->*clip)());
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot((sound->*clip)());
 }
 
 }  // namespace

@@ -17,14 +17,15 @@ const hr::TypeRegistration<CameraLookAt> kCameraLookAt("CameraLookAt", [](hr::Ty
 }  // namespace
 
 void CameraLookAt::Start() {
-    startTime_ = engine().time.time;
+    startTime_ = GetEngine().time.time;
 }
 
 void CameraLookAt::Update() {
-    glm::vec3 position = transform().Position();
-    double phase = (engine().time.time - startTime_) * moveSpeed;
-    position.x = targetPoint->transform().Position().x + moveDistance * static_cast<float>(std::sin(phase));
-    transform().SetPosition(position);
+    glm::vec3 position = GetTransform().Position();
+    double phase = (GetEngine().time.time - startTime_) * moveSpeed;
+    position.x =
+        targetPoint->GetTransform().Position().x + moveDistance * static_cast<float>(std::sin(phase));
+    GetTransform().SetPosition(position);
 }
 
 }  // namespace game

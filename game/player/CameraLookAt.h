@@ -15,7 +15,7 @@ public:
     float moveDistance = 5.0f;            // metres each way
 
     // Game time when the sway started.
-    double startTime() const { return startTime_; }
+    double StartTime() const { return startTime_; }
 
     void Start() override;
     void Update() override;

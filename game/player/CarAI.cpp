@@ -27,7 +27,7 @@ constexpr float kArrival = 0.5f;
 
 void CarAI::Start() {
     if (!agent) agent = GetComponent<hr::AiCarController>();
-    if (!agent) hr::Log::Errorf("{}: CarAI has no AiCarController to drive it", gameObject().Path());
+    if (!agent) hr::Log::Errorf("{}: CarAI has no AiCarController to drive it", GetGameObject().Path());
     StartCoroutine(SetOff(), "SetOff");
 }
 
@@ -41,15 +41,15 @@ void CarAI::GotoNextPoint() {
     if (!driver || destinations.empty()) return;
     if (destPoint < 0 || destPoint >= static_cast<int>(destinations.size())) {
         hr::Log::Errorf("{}: CarAI destPoint {} is outside its {} destinations; it starts from the first",
-                        gameObject().Path(), destPoint, destinations.size());
+                        GetGameObject().Path(), destPoint, destinations.size());
         destPoint = 0;
     }
     hr::GameObject* point = destinations[static_cast<std::size_t>(destPoint)].Get();
     if (!point) {
-        hr::Log::Errorf("{}: CarAI destination {} is missing", gameObject().Path(), destPoint);
+        hr::Log::Errorf("{}: CarAI destination {} is missing", GetGameObject().Path(), destPoint);
         return;
     }
-    driver->SetDestination(point->transform().Position());
+    driver->SetDestination(point->GetTransform().Position());
     sent_ = true;
 }
 
@@ -68,7 +68,7 @@ void CarAI::Update() {
 }
 
 bool CarAI::Blocks(hr::Collider& other) const {
-    return &other == playerTrigger.Get() || other.gameObject().CompareTag("Hurdle");
+    return &other == playerTrigger.Get() || other.GetGameObject().CompareTag("Hurdle");
 }
 
 void CarAI::OnTriggerEnter(hr::Collider& other) {

@@ -14,19 +14,19 @@ namespace {
 const hr::TypeRegistration<CarEnter> kCarEnter("CarEnter", [](auto&) {});
 
 hr::Button* CarInButton() {
-    hr::GameObject* button = GameManager::Instance->CarInButton.Get();
+    hr::GameObject* button = GameManager::Instance()->CarInButton.Get();
     return button ? button->GetComponent<hr::Button>() : nullptr;
 }
 
 }  // namespace
 
 void CarEnter::Start() {
-    car_ = gameObject().GetComponentInParent<CarPlayer>();
-    if (!car_) hr::Log::Errorf("{}: CarEnter has no CarPlayer among its parents", gameObject().Path());
+    car_ = GetGameObject().GetComponentInParent<CarPlayer>();
+    if (!car_) hr::Log::Errorf("{}: CarEnter has no CarPlayer among its parents", GetGameObject().Path());
 }
 
 void CarEnter::OnTriggerEnter(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("Player") || !car_) return;
+    if (!other.GetGameObject().CompareTag("Player") || !car_) return;
     hr::Button* button = CarInButton();
     if (!button) return;
     // One handler however often the player comes and goes.
@@ -35,14 +35,14 @@ void CarEnter::OnTriggerEnter(hr::Collider& other) {
     button->onClick.AddListener([car] {
         if (CarPlayer* c = car.Get()) c->EnterCar();
     });
-    button->gameObject().SetActive(true);
+    button->GetGameObject().SetActive(true);
 }
 
 void CarEnter::OnTriggerExit(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.GetGameObject().CompareTag("Player")) return;
     hr::Button* button = CarInButton();
     if (!button) return;
-    button->gameObject().SetActive(false);
+    button->GetGameObject().SetActive(false);
     button->onClick.RemoveAllListeners();
 }
 

@@ -20,21 +20,21 @@ const hr::TypeRegistration<CarExit> kCarExit("CarExit", [](auto& t) {
 }  // namespace
 
 void CarExit::OnTriggerEnter(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
-    auto* car = other.gameObject().GetComponentInParent<CarPlayer>();
+    if (!other.GetGameObject().CompareTag("Player")) return;
+    auto* car = other.GetGameObject().GetComponentInParent<CarPlayer>();
     if (!car) return;
     if (Next) car->Next = Next;
     if (position) car->position = position;
     if (joystickOff) car->joystickOff = true;
     car->ExitCar();
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     if (hr::GameObject* pose = cameraPosition.Get()) {
         gm.MainCameraOff();
-        gm.mainCamera->transform().SetPosition(pose->transform().Position());
-        gm.mainCamera->transform().SetRotation(pose->transform().Rotation());
+        gm.mainCamera->GetTransform().SetPosition(pose->GetTransform().Position());
+        gm.mainCamera->GetTransform().SetRotation(pose->GetTransform().Rotation());
     }
     if (MainCamera) gm.MainCameraOn();
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

@@ -46,7 +46,7 @@ const hr::TypeRegistration<CarPlayer> kCarPlayer("CarPlayer", [](hr::TypeBuilder
 constexpr const char* kGasKey = "Gas";
 
 GameManager& Manager() {
-    return *GameManager::Instance;
+    return *GameManager::Instance();
 }
 
 hr::Rigidbody* Body(hr::GameObject& car) {
@@ -54,8 +54,8 @@ hr::Rigidbody* Body(hr::GameObject& car) {
 }
 
 void PlaceAt(hr::GameObject& object, const hr::GameObject& place) {
-    object.transform().SetPosition(place.transform().Position());
-    object.transform().SetRotation(place.transform().Rotation());
+    object.GetTransform().SetPosition(place.GetTransform().Position());
+    object.GetTransform().SetRotation(place.GetTransform().Rotation());
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ const CarPlayer::Level* CarPlayer::CurrentLevel() const {
     if (mode < 0 || mode >= static_cast<int>(modes.size()) || level < 0 ||
         level >= static_cast<int>(modes[static_cast<std::size_t>(mode)].levels.size())) {
         hr::Log::Errorf("{}: CarPlayer has no record for mode {} level {}; nothing of the level is switched",
-                        gameObject().Path(), mode, level);
+                        GetGameObject().Path(), mode, level);
         return nullptr;
     }
     return &modes[static_cast<std::size_t>(mode)].levels[static_cast<std::size_t>(level)];
@@ -91,7 +91,7 @@ void CarPlayer::CarEntering() {
     entering_ = false;
     GameManager& gm = Manager();
     gm.GetInCar();
-    hr::KeyValueStore& store = engine().Store();
+    hr::KeyValueStore& store = GetEngine().Store();
     if (store.GetInt(kGasKey, 0) == 0) {
         hr::DrivingControls* controls = gm.TorqCanvas.Get();
         if (auto* walkthrough = controls ? controls->GetComponent<OnBoardingManager>() : nullptr)
@@ -117,14 +117,14 @@ void CarPlayer::Disable() {
 // --- getting out ----------------------------------------------------------------------------------------
 
 void CarPlayer::ExitCar() {
-    if (hr::Rigidbody* body = Body(gameObject())) body->drag = 5.0f;
+    if (hr::Rigidbody* body = Body(GetGameObject())) body->drag = 5.0f;
     Manager().FadeInOut();
     Invoke([this] { CarExiting(); }, 1.0);
 }
 
 void CarPlayer::CarExiting() {
-    if (hr::Rigidbody* body = Body(gameObject())) body->isKinematic = true;
-    if (hr::GameObject* park = position.Get()) PlaceAt(gameObject(), *park);
+    if (hr::Rigidbody* body = Body(GetGameObject())) body->isKinematic = true;
+    if (hr::GameObject* park = position.Get()) PlaceAt(GetGameObject(), *park);
     hr::GameObject& walker = *Manager().player;
     PlaceAt(walker, *OutPosition);
     walker.SetActive(true);

@@ -27,7 +27,7 @@ const hr::TypeRegistration<CharacterControls> kCharacterControls(
 }  // namespace
 
 void CharacterControls::Start() {
-    GM = engine().FindObjectOfType<GameManager>();
+    GM = GetEngine().FindObjectOfType<GameManager>();
 }
 
 void CharacterControls::SettingPopUp() {
@@ -39,10 +39,10 @@ void CharacterControls::ControlsChange(int ControlValue) {
     if (ControlValue < 0 || ControlValue >= static_cast<int>(Controls.size()) ||
         Controls[ControlValue].PControl.empty()) {
         hr::Log::Errorf("{}: CharacterControls has no control layout {} (Controls holds {})",
-                        gameObject().Path(), ControlValue, Controls.size());
+                        GetGameObject().Path(), ControlValue, Controls.size());
         return;
     }
-    engine().Store().SetInt("C_Num", ControlValue);
+    GetEngine().Store().SetInt("C_Num", ControlValue);
     Controls[ControlValue].PControl[0]->SetActive(true);
 }
 

@@ -43,7 +43,7 @@ const hr::TypeRegistration<MainCamera> kMainCamera("MainCamera", [](hr::TypeBuil
 
 void MainCamera::Awake() {
     RemoveJerk();
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     x_ = gm ? gm->CurrentCamAngle() : 0.0f;
     y_ = 0.0f;
     if (auto* body = GetComponent<hr::Rigidbody>()) body->freezeRotation = true;
@@ -54,15 +54,15 @@ glm::quat MainCamera::OrbitRotation() const {
 }
 
 glm::vec3 MainCamera::BehindTarget(glm::quat rotation) const {
-    return target->transform().Position() - rotation * glm::vec3(targetSide, 0.0f, 1.0f) * distance +
+    return target->GetTransform().Position() - rotation * glm::vec3(targetSide, 0.0f, 1.0f) * distance +
            glm::vec3(0.0f, targetHeight, 0.0f);
 }
 
 void MainCamera::RemoveJerk() {
     glm::quat rotation = OrbitRotation();
-    transform().SetRotation(rotation);
+    GetTransform().SetRotation(rotation);
     // The level flow controller may give the target only after the camera wakes.
-    if (target) transform().SetPosition(BehindTarget(rotation));
+    if (target) GetTransform().SetPosition(BehindTarget(rotation));
 }
 
 float MainCamera::ClampAngle(float angle, float min, float max) {
@@ -80,47 +80,47 @@ void MainCamera::Update() {
 void MainCamera::LateUpdate() {
     if (!PositionSet) return;
     glm::quat rotation = OrbitRotation();
-    transform().SetRotation(rotation);
-    hr::Transform& followed = target->transform();
+    GetTransform().SetRotation(rotation);
+    hr::Transform& followed = target->GetTransform();
     if (hr::Input::GetAxis("Horizontal") != 0.0f || hr::Input::GetAxis("Vertical") != 0.0f)
         followed.SetRotation(hr::QuatFromEuler({0.0f, x_, 0.0f}));
     glm::vec3 position = BehindTarget(rotation);
-    transform().SetPosition(position);
+    GetTransform().SetPosition(position);
 
     glm::vec3 at = followed.Position();
     glm::vec3 eye(at.x - targetSide, at.y + targetHeight, at.z);
     hr::RaycastHit hit;
-    if (hr::PhysicsWorld::Of(engine()).Linecast(eye, position, hit)) {
+    if (hr::PhysicsWorld::Of(GetEngine()).Linecast(eye, position, hit)) {
         hr::Collider* wall = hit.collider.Get();
-        if (wall && wall->gameObject().CompareTag("Wall"))
-            transform().SetPosition(hit.point + hit.normal * walldistance);
+        if (wall && wall->GetGameObject().CompareTag("Wall"))
+            GetTransform().SetPosition(hit.point + hit.normal * walldistance);
     }
 }
 
 hr::Task MainCamera::MoveCamera() {
     // 1. Remember where the glide starts; the orbit takes the character's heading, level.
-    startPosition_ = transform().Position();
-    startrotation_ = transform().Rotation();
-    x_ = target->transform().EulerAngles().y;
+    startPosition_ = GetTransform().Position();
+    startrotation_ = GetTransform().Rotation();
+    x_ = target->GetTransform().EulerAngles().y;
     y_ = 0.0f;
     // 2. Glide to Pos; elapsed time counts double, so this takes lerpDuration / 2.
     float elapsed = 0.0f;
     while (elapsed < lerpDuration) {
         float t = std::clamp(elapsed / lerpDuration, 0.0f, 1.0f);
-        transform().SetPosition(glm::mix(startPosition_, Pos->transform().Position(), t));
-        transform().SetRotation(hr::LerpRotation(startrotation_, Pos->transform().Rotation(), t));
-        elapsed += 2.0f * engine().time.deltaTime;
+        GetTransform().SetPosition(glm::mix(startPosition_, Pos->GetTransform().Position(), t));
+        GetTransform().SetRotation(hr::LerpRotation(startrotation_, Pos->GetTransform().Rotation(), t));
+        elapsed += 2.0f * GetEngine().time.deltaTime;
         co_await hr::NextFrame();
     }
     // 3. Follow again; the joystick comes back half a second later.
     PositionSet = true;
     co_await hr::WaitSeconds(0.5);
     SetCameraPosition();
-    transform().SetPosition(Pos->transform().Position());
+    GetTransform().SetPosition(Pos->GetTransform().Position());
 }
 
 void MainCamera::SetCameraPosition() {
-    GameManager::Instance->CharacterControlsOn();
+    GameManager::Instance()->CharacterControlsOn();
 }
 
 void MainCamera::DumpRuntime(nlohmann::json& out) const {

@@ -44,8 +44,8 @@ public:
     // Shows the character controls again.
     void SetCameraPosition();
 
-    float x() const { return x_; }  // yaw, degrees
-    float y() const { return y_; }  // pitch, degrees
+    float X() const { return x_; }  // yaw, degrees
+    float Y() const { return y_; }  // pitch, degrees
 
     void Awake() override;
     void Update() override;

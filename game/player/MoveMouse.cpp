@@ -27,10 +27,10 @@ void MoveMouse::Update() {
     if (!PlayerControl::stopControls) {
         yaw_ += speedH * hr::Input::GetAxis("Mouse X");
         pitch_ -= speedV * hr::Input::GetAxis("Mouse Y");
-        transform().SetEulerAngles({0.0f, yaw_, 0.0f});
+        GetTransform().SetEulerAngles({0.0f, yaw_, 0.0f});
     }
-    moveVector_ += hr::PhysicsWorld::Of(engine()).Gravity();
-    controller_->Move(moveVector_ * engine().time.deltaTime);
+    moveVector_ += hr::PhysicsWorld::Of(GetEngine()).Gravity();
+    controller_->Move(moveVector_ * GetEngine().time.deltaTime);
 }
 
 void MoveMouse::DumpRuntime(nlohmann::json& out) const {

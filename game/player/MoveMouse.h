@@ -16,9 +16,9 @@ public:
     float speedH = 2.0f;  // degrees of yaw per unit of "Mouse X"
     float speedV = 2.0f;  // degrees of pitch per unit of "Mouse Y"
 
-    float yaw() const { return yaw_; }
-    float pitch() const { return pitch_; }
-    glm::vec3 moveVector() const { return moveVector_; }  // m/s, the accumulated fall
+    float Yaw() const { return yaw_; }
+    float Pitch() const { return pitch_; }
+    glm::vec3 MoveVector() const { return moveVector_; }  // m/s, the accumulated fall
 
     void Start() override;
     void Update() override;

@@ -32,20 +32,20 @@ const hr::TypeRegistration<MyPlayer> kMyPlayer("MyPlayer", [](hr::TypeBuilder<My
 }  // namespace
 
 void MyPlayer::OnTriggerStay(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("Cloth")) return;
+    if (!other.GetGameObject().CompareTag("Cloth")) return;
     ClothButton->SetActive(true);
-    temp_ = &other.gameObject();
+    temp_ = &other.GetGameObject();
 }
 
 void MyPlayer::OnTriggerExit(hr::Collider& other) {
-    if (other.gameObject().CompareTag("Cloth")) ClothButton->SetActive(false);
+    if (other.GetGameObject().CompareTag("Cloth")) ClothButton->SetActive(false);
 }
 
 void MyPlayer::ChangingCloth() {
     if (hr::GameObject* spot = temp_.Get())
         if (auto* box = spot->GetComponent<hr::BoxCollider>()) box->SetEnabled(false);
     ClothButton->SetActive(false);
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     gm.CharacterControlsOff();
     if (gm.currentLevelIndex == 28)
         SelectSchoolClothes(0);
@@ -54,7 +54,7 @@ void MyPlayer::ChangingCloth() {
 }
 
 void MyPlayer::SelectSchoolClothes(int ClothNumber) {
-    if (ApplyOutfit(ClothNumber)) engine().Store().SetInt(kClothKey, ClothNumber);
+    if (ApplyOutfit(ClothNumber)) GetEngine().Store().SetInt(kClothKey, ClothNumber);
     StartCoroutine(ShowChange(), "SelectSchoolClothes");
 }
 
@@ -62,7 +62,7 @@ hr::Task MyPlayer::ShowChange() {
     particle->SetActive(true);
     co_await hr::WaitSeconds(1.0);
     particle->SetActive(false);
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     if (gm.currentLevelIndex == 28) {
         next14->SetActive(true);
     } else if (gm.currentLevelIndex == 23) {
@@ -72,23 +72,23 @@ hr::Task MyPlayer::ShowChange() {
         next0->SetActive(true);
         gm.CharacterControlsOn();
     }
-    if (hr::GameObject* spot = temp_.Get()) engine().Destroy(spot);
+    if (hr::GameObject* spot = temp_.Get()) GetEngine().Destroy(spot);
 }
 
 void MyPlayer::ChangeClothes() {
-    int saved = engine().Store().GetInt(kClothKey, 0);
+    int saved = GetEngine().Store().GetInt(kClothKey, 0);
     if (ApplyOutfit(saved)) cloth_ = saved;
 }
 
 bool MyPlayer::ApplyOutfit(int number) {
     if (number < 0 || number >= static_cast<int>(Clothes.size())) {
-        hr::Log::Errorf("{}: MyPlayer has no outfit {} (Clothes holds {})", gameObject().Path(), number,
+        hr::Log::Errorf("{}: MyPlayer has no outfit {} (Clothes holds {})", GetGameObject().Path(), number,
                         Clothes.size());
         return false;
     }
     auto* mesh = PlayerMesh->GetComponent<hr::SkinnedMeshRenderer>();
     if (!mesh) {
-        hr::Log::Errorf("{}: MyPlayer's PlayerMesh {} has no SkinnedMeshRenderer", gameObject().Path(),
+        hr::Log::Errorf("{}: MyPlayer's PlayerMesh {} has no SkinnedMeshRenderer", GetGameObject().Path(),
                         PlayerMesh->Path());
         return false;
     }

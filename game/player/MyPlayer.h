@@ -30,8 +30,8 @@ public:
     void ChangeClothes();
 
     // The clothes spot last touched, and the outfit last applied by ChangeClothes.
-    hr::GameObject* temp() const { return temp_.Get(); }
-    int cloth() const { return cloth_; }
+    hr::GameObject* Temp() const { return temp_.Get(); }
+    int Cloth() const { return cloth_; }
 
     void OnTriggerStay(hr::Collider& other) override;
     void OnTriggerExit(hr::Collider& other) override;

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
-#include "engine/core/KeyValueStore.h"
 #include "game/data/SavedData.h"
 
 namespace game {
@@ -77,11 +77,11 @@ std::string TextureTypeName(TextureType type) {
 }
 
 int Player::GetInt(const std::string& suffix) const {
-    return engine().Store().GetInt(playerName + suffix, 0);
+    return GetEngine().Store().GetInt(playerName + suffix, 0);
 }
 
 void Player::SetInt(const std::string& suffix, int value) {
-    engine().Store().SetInt(playerName + suffix, value);
+    GetEngine().Store().SetInt(playerName + suffix, value);
 }
 
 bool Player::IsUnlocked() const {
@@ -171,7 +171,7 @@ const TextureUpgrade* Player::GetTexture(TextureType textureType, int index) con
         return nullptr;
     }
     if (index < 0 || index >= static_cast<int>(list->size())) {
-        hr::Log::Errorf("{}: Player has no {} item {} (the catalogue holds {})", gameObject().Path(),
+        hr::Log::Errorf("{}: Player has no {} item {} (the catalogue holds {})", GetGameObject().Path(),
                         TextureTypeName(textureType), index, list->size());
         return nullptr;
     }
@@ -192,8 +192,8 @@ void Player::ApplyTextureOrColor(TextureType textureType, int textureIndex) {
     const TextureUpgrade* record = GetTexture(textureType, textureIndex);
     if (!record) return;
     if (!record->material) {
-        hr::Log::Errorf("{}: Player's {} item {} names no material; nothing is painted", gameObject().Path(),
-                        TextureTypeName(textureType), textureIndex);
+        hr::Log::Errorf("{}: Player's {} item {} names no material; nothing is painted",
+                        GetGameObject().Path(), TextureTypeName(textureType), textureIndex);
         return;
     }
     if (record->texture)
@@ -207,7 +207,7 @@ int Player::WearableIndex(TextureType type, int saved) const {
     if (saved >= 0 && saved < length) return saved;
     if (length > 0)
         hr::Log::Errorf("{}: saved {} item {} is not in the catalogue of {}; the default is worn",
-                        gameObject().Path(), TextureTypeName(type), saved, length);
+                        GetGameObject().Path(), TextureTypeName(type), saved, length);
     return 0;
 }
 
@@ -233,7 +233,7 @@ void Player::ApplySelectedTextures() {
 }
 
 void Player::ApplyTexturesAndImpleteMent() {
-    hr::KeyValueStore& store = engine().Store();
+    hr::KeyValueStore& store = GetEngine().Store();
     // Paints `material` with the texture at the saved index; an index the list does not hold is
     // reported and texture 0 worn instead.
     auto paint = [&](hr::Material* material, const char* materialName,
@@ -243,11 +243,11 @@ void Player::ApplyTexturesAndImpleteMent() {
         int index = saved;
         if (index < 0 || index >= static_cast<int>(textures.size())) {
             hr::Log::Errorf("{}: saved {} {} is not among the {} textures; texture 0 is worn",
-                            gameObject().Path(), key, saved, textures.size());
+                            GetGameObject().Path(), key, saved, textures.size());
             index = 0;
         }
         if (!material) {
-            hr::Log::Errorf("{}: Player has no {}; the {} texture is not applied", gameObject().Path(),
+            hr::Log::Errorf("{}: Player has no {}; the {} texture is not applied", GetGameObject().Path(),
                             materialName, key);
             return;
         }

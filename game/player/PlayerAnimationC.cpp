@@ -32,8 +32,8 @@ const hr::TypeRegistration<PlayerAnimationC> kPlayerAnimationC(
 }  // namespace
 
 void PlayerAnimationC::Start() {
-    if (!player) player = &gameObject();
-    if (!mainModel) mainModel = &gameObject();
+    if (!player) player = &GetGameObject();
+    if (!mainModel) mainModel = &GetGameObject();
     controller_ = player->GetComponent<hr::CharacterController>();
     animator_ = mainModel->GetComponent<hr::Animator>();
     animation_ = mainModel->GetComponent<hr::Animation>();
@@ -53,16 +53,16 @@ void PlayerAnimationC::AnimPlay() {
 }
 
 bool PlayerAnimationC::OnGround() const {
-    return (controller_->collisionFlags() & hr::kCollidedBelow) != 0;
+    return (controller_->CollisionFlags() & hr::kCollidedBelow) != 0;
 }
 
 bool PlayerAnimationC::Sprinting() const {
     auto* input = GetComponent<PlayerInputControllerC>();
-    return input && input->sprint();
+    return input && input->Sprint();
 }
 
 void PlayerAnimationC::Update() {
-    if (engine().time.timeScale == 0.0f) return;
+    if (GetEngine().time.timeScale == 0.0f) return;
     if (b_Animator)
         animator_->SetBool("walk", false);
     else

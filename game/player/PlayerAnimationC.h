@@ -35,7 +35,7 @@ public:
     // path the `run` clip's speed does.
     void AnimationSpeedSet();
 
-    float moveVertical() const { return moveVertical_; }  // the last vertical axis read
+    float MoveVertical() const { return moveVertical_; }  // the last vertical axis read
 
     void Start() override;
     void Update() override;

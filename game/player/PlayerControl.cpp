@@ -36,11 +36,11 @@ void StandStill(hr::Animator& a) {
 void PlayerControl::Start() {
     if (!GetComponent<hr::Slider>())
         hr::Log::Errorf("{}: PlayerControl has no Slider on its object and does nothing",
-                        gameObject().Path());
+                        GetGameObject().Path());
 }
 
 void PlayerControl::RunFast() {
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     gm.Run = !gm.Run;
 }
 
@@ -49,7 +49,7 @@ void PlayerControl::LateUpdate() {
     if (stopControls || !slider) return;
     // A character without an animation controller is a content fault: the checked handle reports it.
     hr::Animator& a = *hr::Ref<hr::Animator>(CurrentPlayer->GetComponent<hr::Animator>());
-    bool running = GameManager::Instance->Run;
+    bool running = GameManager::Instance()->Run;
 
     float value = slider->Value();
     if (value < 0.5f) {

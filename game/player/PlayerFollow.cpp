@@ -33,8 +33,8 @@ const hr::TypeRegistration<PlayerFollow> kPlayerFollow("PlayerFollow", [](hr::Ty
 void PlayerFollow::Update() {
     hr::GameObject* target = Player.Get();
     if (!target) return;
-    hr::Transform& self = transform();
-    glm::vec3 goal = target->transform().Position();
+    hr::Transform& self = GetTransform();
+    glm::vec3 goal = target->GetTransform().Position();
     float distance = glm::distance(self.Position(), goal);
 
     // Left far behind: catch up at once and widen the range.
@@ -53,7 +53,8 @@ void PlayerFollow::Update() {
     self.LookAt(goal);
     if (distance >= MinDist) {
         glm::vec3 here = self.Position();
-        self.SetPosition(hr::MoveTowards(here, {goal.x, here.y, goal.z}, MoveSpeed * engine().time.deltaTime));
+        self.SetPosition(
+            hr::MoveTowards(here, {goal.x, here.y, goal.z}, MoveSpeed * GetEngine().time.deltaTime));
         if (b_Animator) {
             animator->SetBool(moving, true);
             animator->SetBool("swiming", false);

@@ -33,7 +33,7 @@ void PlayerInputControllerC::Update() {
     if (sprint_) {
         move_->speed = sprintSpeed;
     } else if (hr::Input::GetButtonDown("Sprint") && v > 0.9f &&
-               (controller_->collisionFlags() & hr::kCollidedBelow) != 0) {
+               (controller_->CollisionFlags() & hr::kCollidedBelow) != 0) {
         sprint_ = true;
     }
 }

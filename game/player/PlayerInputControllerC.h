@@ -17,8 +17,8 @@ public:
     float walkSpeed = 6.0f;     // m/s
     float sprintSpeed = 12.0f;  // m/s
 
-    bool sprint() const { return sprint_; }
-    float moveVertical() const { return moveVertical_; }  // the last vertical axis read
+    bool Sprint() const { return sprint_; }
+    float MoveVertical() const { return moveVertical_; }  // the last vertical axis read
 
     void Start() override;
     void Update() override;

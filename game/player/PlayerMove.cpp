@@ -23,12 +23,12 @@ void PlayerMove::Start() {
 }
 
 void PlayerMove::Update() {
-    if (controller_->isGrounded()) {
+    if (controller_->IsGrounded()) {
         glm::vec3 local(hr::Input::GetAxis("Horizontal"), 0.0f, hr::Input::GetAxis("Vertical"));
-        moveDirection_ = transform().TransformDirection(local) * speed;
+        moveDirection_ = GetTransform().TransformDirection(local) * speed;
         if (hr::Input::GetButton("Jump")) moveDirection_.y = jumpSpeed;
     }
-    float dt = engine().time.deltaTime;
+    float dt = GetEngine().time.deltaTime;
     moveDirection_.y -= gravity * dt;
     controller_->Move(moveDirection_ * dt);
 }

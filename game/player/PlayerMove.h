@@ -18,7 +18,7 @@ public:
     float gravity = 20.0f;   // downward acceleration, m/s²
 
     // The current velocity (m/s, world axes).
-    glm::vec3 moveDirection() const { return moveDirection_; }
+    glm::vec3 MoveDirection() const { return moveDirection_; }
 
     void Start() override;
     void Update() override;

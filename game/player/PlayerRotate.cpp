@@ -19,18 +19,19 @@ const hr::TypeRegistration<PlayerRotate> kPlayerRotate("PlayerRotate", [](hr::Ty
 
 void PlayerRotate::Start() {
     if (!GetComponent<hr::Slider>())
-        hr::Log::Errorf("{}: PlayerRotate has no Slider on its object and does nothing", gameObject().Path());
+        hr::Log::Errorf("{}: PlayerRotate has no Slider on its object and does nothing",
+                        GetGameObject().Path());
 }
 
 void PlayerRotate::Update() {
     hr::Slider* slider = GetComponent<hr::Slider>();
     if (!slider) return;
     float value = slider->Value();
-    float step = kTurnRate * engine().time.deltaTime;
+    float step = kTurnRate * GetEngine().time.deltaTime;
     if (value < 0.5f)
-        CurrentPlayer->transform().Rotate({0.0f, -step, 0.0f});
+        CurrentPlayer->GetTransform().Rotate({0.0f, -step, 0.0f});
     else if (value > 0.5f)
-        CurrentPlayer->transform().Rotate({0.0f, step, 0.0f});
+        CurrentPlayer->GetTransform().Rotate({0.0f, step, 0.0f});
 }
 
 void PlayerRotate::abc() {

@@ -31,13 +31,14 @@ void SetAllActive(const std::vector<hr::Ref<hr::GameObject>>& objects, bool acti
 }  // namespace
 
 void RotateCamera::Start() {
-    point_ = target->transform().Position();
+    point_ = target->GetTransform().Position();
     EnableStart();
     Invoke([this] { DesableCutscene(); }, CutsceneTime);
 }
 
 void RotateCamera::Update() {
-    transform().RotateAround(target->transform().Position(), {0, 1, 0}, kTurnRate * engine().time.deltaTime);
+    GetTransform().RotateAround(target->GetTransform().Position(), {0, 1, 0},
+                                kTurnRate * GetEngine().time.deltaTime);
 }
 
 void RotateCamera::EnableStart() {
@@ -52,8 +53,8 @@ void RotateCamera::EnableLast() {
 
 void RotateCamera::DesableCutscene() {
     EnableLast();
-    GameManager::Instance->LevelComplete();
-    gameObject().SetActive(false);
+    GameManager::Instance()->LevelComplete();
+    GetGameObject().SetActive(false);
 }
 
 }  // namespace game

@@ -28,7 +28,7 @@ public:
     void DesableCutscene();
 
     // The target's position when the shot started.
-    glm::vec3 point() const { return point_; }
+    glm::vec3 Point() const { return point_; }
 
     void Start() override;
     void Update() override;

@@ -29,12 +29,12 @@ void follow::Start() {
     if (follow_human) {
         Player_ = follow_human;
     } else {
-        int dog = engine().Store().GetInt("selecteddog", 0);
+        int dog = GetEngine().Store().GetInt("selecteddog", 0);
         if (dog >= 0 && dog < static_cast<int>(total_Player.size()))
             Player_ = total_Player[dog];
         else
-            hr::Log::Errorf("{}: follow has no target {} (total_Player holds {})", gameObject().Path(), dog,
-                            total_Player.size());
+            hr::Log::Errorf("{}: follow has no target {} (total_Player holds {})", GetGameObject().Path(),
+                            dog, total_Player.size());
     }
     agent_ = GetComponent<hr::NavMeshAgent>();
 }
@@ -42,8 +42,8 @@ void follow::Start() {
 void follow::Update() {
     hr::GameObject* target = Player_.Get();
     if (!target) return;
-    glm::vec3 goal = target->transform().Position();
-    float distance = glm::distance(transform().Position(), goal);
+    glm::vec3 goal = target->GetTransform().Position();
+    float distance = glm::distance(GetTransform().Position(), goal);
     if (distance > DetectDistance) return;
 
     DetectDistance = kFollowRange;
@@ -52,7 +52,7 @@ void follow::Update() {
         animator = mainModel->GetComponent<hr::Animator>();
         animator->SetBool("run", true);
     }
-    transform().LookAt(goal);
+    GetTransform().LookAt(goal);
     if (distance >= MinDist) {
         agent_->SetDestination(goal);
     } else if (b_Animator) {

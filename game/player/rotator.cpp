@@ -14,7 +14,7 @@ const hr::TypeRegistration<rotator> kRotator("rotator", [](hr::TypeBuilder<rotat
 }  // namespace
 
 void rotator::Update() {
-    transform().Rotate({0.0f, 0.0f, speed * engine().time.deltaTime});
+    GetTransform().Rotate({0.0f, 0.0f, speed * GetEngine().time.deltaTime});
 }
 
 }  // namespace game

@@ -28,7 +28,7 @@ const hr::TypeRegistration<CameraSwing> kCameraSwing("CameraSwing", [](hr::TypeB
 }  // namespace
 
 void CameraSwing::OnEnable() {
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     hr::GameObject* player = gm ? gm->player.Get() : nullptr;
     PlayerLookAt* look = player ? player->GetComponentInChildren<PlayerLookAt>(true) : nullptr;
     Target_ = look ? look->cameraTarget : hr::Ref<hr::GameObject>();
@@ -53,10 +53,10 @@ void CameraSwing::Update() {
 void CameraSwing::Swing(float direction) {
     hr::GameObject* target = Target_.Get();
     if (!target) return;
-    const float dt = engine().time.deltaTime * direction;
-    target->transform().Translate({0.0f, 0.0f, kTargetSpeed * dt});
-    hr::Transform& camera = transform();
-    camera.RotateAround(target->transform().Position(), {0.0f, 1.0f, 0.0f}, orbitRate_ * dt);
+    const float dt = GetEngine().time.deltaTime * direction;
+    target->GetTransform().Translate({0.0f, 0.0f, kTargetSpeed * dt});
+    hr::Transform& camera = GetTransform();
+    camera.RotateAround(target->GetTransform().Position(), {0.0f, 1.0f, 0.0f}, orbitRate_ * dt);
     camera.Translate({0.0f, kRiseSpeed * dt, 0.0f});
     camera.Translate({0.0f, 0.0f, kForwardSpeed * dt});
 }

@@ -24,7 +24,7 @@ void ChairBack::Start() {
 void ChairBack::Update() {
     if (stop) return;
     const float side = Lab ? 1.0f : -1.0f;
-    transform().Translate({side * kSlideSpeed * engine().time.deltaTime, 0.0f, 0.0f});
+    GetTransform().Translate({side * kSlideSpeed * GetEngine().time.deltaTime, 0.0f, 0.0f});
 }
 
 void ChairBack::ChairStop() {

@@ -31,16 +31,16 @@ void ColorTween::OnDisable() {
 }
 
 void ColorTween::Animate() {
-    hr::TweenSystem& tweens = hr::TweenSystem::Of(engine());
+    hr::TweenSystem& tweens = hr::TweenSystem::Of(GetEngine());
     hr::TweenOptions options = UiTweenOptions(Delay, EaseType, loop);
     if (text)
-        tweens.ColorText(gameObject(), finalColor, Time, std::move(options));
+        tweens.ColorText(GetGameObject(), finalColor, Time, std::move(options));
     else
-        tweens.Color(gameObject(), finalColor, Time, std::move(options));
+        tweens.Color(GetGameObject(), finalColor, Time, std::move(options));
 }
 
 void ColorTween::SetColor(glm::vec4 color) {
-    if (glm::vec4* c = GraphicColor(gameObject(), text)) *c = color;
+    if (glm::vec4* c = GraphicColor(GetGameObject(), text)) *c = color;
 }
 
 }  // namespace game

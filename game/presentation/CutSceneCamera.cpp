@@ -28,11 +28,11 @@ void CutSceneCamera::Start() {
 
 hr::Task CutSceneCamera::EndShot() {
     co_await hr::WaitSeconds(scenetime);
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
 }
 
 void CutSceneCamera::Update() {
-    if (forward) transform().Translate({0.0f, 0.0f, engine().time.deltaTime * valueup});
+    if (forward) GetTransform().Translate({0.0f, 0.0f, GetEngine().time.deltaTime * valueup});
 }
 
 }  // namespace game

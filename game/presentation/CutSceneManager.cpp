@@ -77,7 +77,7 @@ constexpr Drift kDrifts[] = {
 }  // namespace
 
 std::vector<CameraClass>* CutSceneManager::LevelCameras() {
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     const int level = gm ? gm->currentLevelIndex : -1;
     if (level < 0 || level >= static_cast<int>(CamNo.size())) return nullptr;
     return &CamNo[static_cast<std::size_t>(level)].Cam;
@@ -88,8 +88,8 @@ CameraClass* CutSceneManager::Current() {
     if (cams && SceneNumber >= 0 && SceneNumber < static_cast<int>(cams->size()))
         return &(*cams)[static_cast<std::size_t>(SceneNumber)];
     if (!reported_) {
-        GameManager* gm = GameManager::Instance.Get();
-        hr::Log::Errorf("{}: CutSceneManager has no intro camera {} for level {}", gameObject().Path(),
+        GameManager* gm = GameManager::Instance().Get();
+        hr::Log::Errorf("{}: CutSceneManager has no intro camera {} for level {}", GetGameObject().Path(),
                         SceneNumber, gm ? gm->currentLevelIndex : -1);
         reported_ = true;
     }
@@ -107,11 +107,11 @@ void CutSceneManager::Update() {
     CameraClass* c = Current();
     hr::GameObject* camera = c ? c->Camera_.Get() : nullptr;
     if (!camera) return;
-    hr::Transform& pose = camera->transform();
-    if (hr::GameObject* target = c->Target_.Get()) pose.LookAt(target->transform().Position());
+    hr::Transform& pose = camera->GetTransform();
+    if (hr::GameObject* target = c->Target_.Get()) pose.LookAt(target->GetTransform().Position());
     // A view of no length has no time to drift (and its speeds no rate to fall at).
     if (c->SceneTime <= 0.0f) return;
-    const float dt = engine().time.deltaTime;
+    const float dt = GetEngine().time.deltaTime;
     for (const Drift& d : kDrifts) {
         if (!(c->*d.flag)) continue;
         float& speed = c->*d.speed;
@@ -129,7 +129,7 @@ void CutSceneManager::SceneOn() {
     SetObjectActive(c->Camera_, true);
     c->Status = "On";
     if (c->StartingScene) Invoke([this] { StartingCutScene(); }, c->SceneTime);
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     if (!gm) return;
     // The gameplay camera on screen; with neither on, the last one stays remembered and nothing hides.
     hr::GameObject* gameplay = nullptr;
@@ -143,7 +143,7 @@ void CutSceneManager::SceneOn() {
 }
 
 void CutSceneManager::StartingCutScene() {
-    if (GameManager* gm = GameManager::Instance.Get()) gm->FadeInOut();
+    if (GameManager* gm = GameManager::Instance().Get()) gm->FadeInOut();
     Invoke([this] { StartingSceneFader(); }, kFadeCover);
 }
 
@@ -151,7 +151,7 @@ void CutSceneManager::StartingSceneFader() {
     CameraClass* c = Current();
     if (c) SetObjectActive(c->Camera_, false);
     SetObjectActive(TempCam, true);
-    if (GameManager* gm = GameManager::Instance.Get()) {
+    if (GameManager* gm = GameManager::Instance().Get()) {
         if (gm->currentLevelIndex != 0 || SceneNumber != 0)
             gm->LevelInstructions();
         else

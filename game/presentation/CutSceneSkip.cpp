@@ -24,8 +24,8 @@ void CutSceneSkip::Start() {
 }
 
 void CutSceneSkip::skipCut() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_ButtonClick();
-    GameManager& gm = *GameManager::Instance;
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
+    GameManager& gm = *GameManager::Instance();
     // The saved selection and the level index come from saved state: checked against the scene's list.
     const int mode = SavedData::SelectedModeIndex();
     const int level = gm.currentLevelIndex;

@@ -26,13 +26,13 @@ void CutScenes::StartCutScene() {
 }
 
 hr::Task CutScenes::Play() {
-    if (GameManager* gm = GameManager::Instance.Get()) ShowGameplay(*gm, false);
+    if (GameManager* gm = GameManager::Instance().Get()) ShowGameplay(*gm, false);
     co_await hr::WaitSeconds(kIntroSeconds);
-    if (GameManager* gm = GameManager::Instance.Get()) gm->FadeInOut();
+    if (GameManager* gm = GameManager::Instance().Get()) gm->FadeInOut();
     co_await hr::WaitSeconds(1);
-    if (GameManager* gm = GameManager::Instance.Get()) ShowGameplay(*gm, true);
+    if (GameManager* gm = GameManager::Instance().Get()) ShowGameplay(*gm, true);
     co_await hr::WaitSeconds(1);
-    if (GameManager* gm = GameManager::Instance.Get()) SetObjectActive(gm->PopupCanvas, true);
+    if (GameManager* gm = GameManager::Instance().Get()) SetObjectActive(gm->PopupCanvas, true);
 }
 
 }  // namespace game

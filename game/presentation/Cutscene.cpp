@@ -41,14 +41,14 @@ const hr::TypeRegistration<Cutscene> kCutscene("Cutscene", [](hr::TypeBuilder<Cu
 });
 
 void SetCutscenePanel(bool active) {
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     if (hr::GameObject* panel = gm ? gm->cutscenePanel.Get() : nullptr) panel->SetActive(active);
 }
 
 }  // namespace
 
 void Cutscene::Start() {
-    hr::Screen::Of(engine()).SetKeepAwake(true);
+    hr::Screen::Of(GetEngine()).SetKeepAwake(true);
     Play();
     if (cutscene || chat) SetCutscenePanel(true);
 }
@@ -70,8 +70,8 @@ void Cutscene::Play() {
     }
     if (!cutsceneInitialized) Initialize();
     if (returnToInitialPosition) {
-        clips.back().CameraPosition = camera->transform().Position();
-        clips.back().CameraRotation = camera->transform().Rotation();
+        clips.back().CameraPosition = camera->GetTransform().Position();
+        clips.back().CameraRotation = camera->GetTransform().Rotation();
     }
     isPlaying = true;
     currentClipIndex = -1;
@@ -84,8 +84,8 @@ void Cutscene::Initialize() {
     if (returnToInitialPosition && !clips.empty()) {
         CutsceneClip back;
         if (hr::GameObject* camera = cameraTransform.Get()) {
-            back.CameraPosition = camera->transform().Position();
-            back.CameraRotation = camera->transform().Rotation();
+            back.CameraPosition = camera->GetTransform().Position();
+            back.CameraRotation = camera->GetTransform().Rotation();
         }
         back.StayTime = kReturnHold;
         back.ReachTime = clips.back().ReachTime;
@@ -102,7 +102,7 @@ void Cutscene::AssignNextClip() {
     clips[currentClipIndex].OnClipStart();
     currentTimeInPath = 0.0f;
     currentStayTime = clips[currentClipIndex].StayTime;
-    const hr::Transform& camera = cameraTransform->transform();
+    const hr::Transform& camera = cameraTransform->GetTransform();
     cameraStartPosition = camera.Position();
     cameraStartRotation = camera.Rotation();
 }
@@ -121,17 +121,17 @@ void Cutscene::Update() {
     if (!isPlaying || currentClipIndex < 0 || currentClipIndex >= static_cast<int>(clips.size())) return;
     const int index = currentClipIndex;
     const CutsceneClip& clip = clips[index];
-    const float dt = engine().time.deltaTime;
+    const float dt = GetEngine().time.deltaTime;
 
     if (currentTimeInPath < clip.ReachTime) {
         currentTimeInPath += dt;
         float p = currentTimeInPath / clip.ReachTime;
         if (clip.EaseType == Easings::EaseType::CubicEaseInOut) p = Easings::CubicEaseInOut(p);
         p = std::clamp(p, 0.0f, 1.0f);
-        hr::Transform& camera = cameraTransform->transform();
+        hr::Transform& camera = cameraTransform->GetTransform();
         const hr::GameObject* look = clip.LookAtTransform.Get();
-        const glm::quat target =
-            look ? hr::LookRotation(look->transform().Position() - camera.Position()) : clip.CameraRotation;
+        const glm::quat target = look ? hr::LookRotation(look->GetTransform().Position() - camera.Position())
+                                      : clip.CameraRotation;
         camera.SetPosition(glm::mix(cameraStartPosition, clip.CameraPosition, p));
         camera.SetRotation(hr::LerpRotation(cameraStartRotation, target, p));
         return;
@@ -161,10 +161,10 @@ hr::Task Cutscene::Ending(bool stopped) {
     ending_ = true;
     isPlaying = false;
     if (cutscene) {
-        if (GameManager* gm = GameManager::Instance.Get()) gm->FadeInOut();
+        if (GameManager* gm = GameManager::Instance().Get()) gm->FadeInOut();
         co_await hr::WaitSeconds(kFadeWait);
         SetCutscenePanel(false);
-        if (GameManager* gm = GameManager::Instance.Get()) {
+        if (GameManager* gm = GameManager::Instance().Get()) {
             gm->LevelPositions();
             gm->LevelInstructions();
         }
@@ -177,8 +177,8 @@ hr::Task Cutscene::Ending(bool stopped) {
         clips[currentClipIndex].OnClipEnd();
     (stopped ? OnCutsceneStopped : OnCutsceneEnded).Invoke();
     currentClipIndex = 0;
-    hr::Screen::Of(engine()).SetKeepAwake(false);
-    engine().Destroy(&gameObject());
+    hr::Screen::Of(GetEngine()).SetKeepAwake(false);
+    GetEngine().Destroy(&GetGameObject());
 }
 
 void Cutscene::DumpRuntime(nlohmann::json& out) const {

@@ -28,7 +28,7 @@ const hr::TypeRegistration<CutsceneClip> kCutsceneClip("CutsceneClip", [](hr::Ty
 
 // The level's dialogue panel shows `line` in its text, or is cleared and hidden.
 void ShowDialogue(const std::string& line, bool shown) {
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     hr::GameObject* panel = gm ? gm->dialoguePanel.Get() : nullptr;
     if (!panel) return;
     if (auto* text = panel->GetComponentInChildren<hr::Text>(true))
@@ -41,7 +41,7 @@ void ShowDialogue(const std::string& line, bool shown) {
 void CutsceneClip::OnClipStart() const {
     OnStart.Invoke();
     if (audioClip)
-        if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlaySound(audioClip);
+        if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(audioClip);
     hr::SetActiveAll(ObjectsToTurnOnOnStart, true);
     hr::SetActiveAll(ObjectsToTurnOffOnStart, false);
 }

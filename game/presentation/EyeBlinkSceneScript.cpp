@@ -24,12 +24,12 @@ const hr::TypeRegistration<EyeBlinkSceneScript> kEyeBlinkSceneScript(
 }  // namespace
 
 void EyeBlinkSceneScript::OnTriggerEnter(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.GetGameObject().CompareTag("Player")) return;
     StartCoroutine(Blink(), "EyeBlink");
 }
 
 hr::Task EyeBlinkSceneScript::Blink() {
-    if (GameManager* gm = GameManager::Instance.Get()) gm->CharacterControlsOff();
+    if (GameManager* gm = GameManager::Instance().Get()) gm->CharacterControlsOff();
     co_await hr::WaitSeconds(1);
     co_await hr::WaitSeconds(2);
     SetObjectActive(IfNext, true);
@@ -38,7 +38,7 @@ hr::Task EyeBlinkSceneScript::Blink() {
     co_await hr::WaitSeconds(ExtraDelay);
     hr::SetActiveAll(LateEnableObjects, true);
     hr::SetActiveAll(LateDisableObjects, false);
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

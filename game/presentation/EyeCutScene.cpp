@@ -22,7 +22,7 @@ const hr::TypeRegistration<EyeCutScene> kEyeCutScene("EyeCutScene", [](hr::TypeB
 constexpr float kLidRate = 0.6f;  // fill per second of game time
 
 void SetTextShown(const hr::Ref<hr::Text>& text, bool shown) {
-    if (hr::Text* t = text.Get()) t->gameObject().SetActive(shown);
+    if (hr::Text* t = text.Get()) t->GetGameObject().SetActive(shown);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void EyeCutScene::Start() {
     SetTextShown(SceneText, false);
     fillUp = true;
     if (Fill_Images.empty() || !Fill_Images.front())
-        hr::Log::Errorf("{}: EyeCutScene has no eyelid images to fill", gameObject().Path());
+        hr::Log::Errorf("{}: EyeCutScene has no eyelid images to fill", GetGameObject().Path());
     for (const hr::Ref<hr::Image>& lid : Fill_Images)
         if (hr::Image* image = lid.Get()) image->SetFillAmount(0.0f);
 }
@@ -45,11 +45,11 @@ float EyeCutScene::MoveLids(float delta) {
 void EyeCutScene::Update() {
     hr::Image* first = Fill_Images.empty() ? nullptr : Fill_Images.front().Get();
     if (!first) return;
-    const float step = engine().time.deltaTime * kLidRate;
+    const float step = GetEngine().time.deltaTime * kLidRate;
     if (fillUp && first->FillAmount() < 1.0f && MoveLids(step) >= 1.0f) StartCoroutine(ShowText(), "EyeText");
     if (FillDown && first->FillAmount() > 0.0f && MoveLids(-step) <= 0.0f) {
         FillDown = false;
-        gameObject().SetActive(false);
+        GetGameObject().SetActive(false);
     }
 }
 
@@ -57,14 +57,14 @@ hr::Task EyeCutScene::ShowText() {
     fillUp = false;
     co_await hr::WaitSeconds(1);
     if (hr::Text* text = SceneText.Get()) {
-        text->gameObject().SetActive(true);
+        text->GetGameObject().SetActive(true);
         text->SetText(Statement);
     }
     co_await hr::WaitSeconds(TextTime);
     SetTextShown(SceneText, false);
     co_await hr::WaitSeconds(1);
     FillDown = true;
-    if (GameManager* gm = GameManager::Instance.Get()) gm->CharacterControlsOn();
+    if (GameManager* gm = GameManager::Instance().Get()) gm->CharacterControlsOn();
 }
 
 }  // namespace game

@@ -33,12 +33,12 @@ void FadeControl::Start() {
 }
 
 hr::Task FadeControl::Run() {
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     if (!fadeOut) {
         gm.FadeInOut();
         co_await hr::WaitSeconds(kSwitchAfterSeconds);
     } else {
-        Fader::Instance->Fade(FadeAction::FadeOut);
+        Fader::Instance()->Fade(FadeAction::FadeOut);
     }
     EnableDisable();
     if (hr::GameObject* spot = cameraPosition.Get()) {
@@ -48,9 +48,9 @@ hr::Task FadeControl::Run() {
     if (playerHide) SetPlayerBody(false);
     co_await hr::WaitSeconds(waitTime);
     nextCheckpoint->SetActive(true);
-    if (!joyStickoff) GameManager::Instance->CharacterControlsOn();
+    if (!joyStickoff) GameManager::Instance()->CharacterControlsOn();
     if (playerShow) SetPlayerBody(true);
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 void FadeControl::EnableDisable() {
@@ -59,7 +59,7 @@ void FadeControl::EnableDisable() {
 }
 
 void FadeControl::SetPlayerBody(bool shown) {
-    hr::GameObject& player = *GameManager::Instance->player;
+    hr::GameObject& player = *GameManager::Instance()->player;
     for (int i = 0; i + 1 < player.ChildCount(); ++i)
         if (auto* mesh = player.Child(i)->GetComponent<hr::SkinnedMeshRenderer>()) mesh->SetEnabled(shown);
 }

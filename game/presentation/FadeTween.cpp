@@ -32,16 +32,16 @@ void FadeTween::OnDisable() {
 }
 
 void FadeTween::Animate() {
-    hr::TweenSystem& tweens = hr::TweenSystem::Of(engine());
+    hr::TweenSystem& tweens = hr::TweenSystem::Of(GetEngine());
     hr::TweenOptions options = UiTweenOptions(Delay, EaseType, loop);
     if (text)
-        tweens.AlphaText(gameObject(), kOpaque, Time, std::move(options));
+        tweens.AlphaText(GetGameObject(), kOpaque, Time, std::move(options));
     else
-        tweens.Alpha(gameObject(), kOpaque, Time, std::move(options));
+        tweens.Alpha(GetGameObject(), kOpaque, Time, std::move(options));
 }
 
 void FadeTween::SetAlpha(float alpha) {
-    if (glm::vec4* c = GraphicColor(gameObject(), text)) c->a = alpha;
+    if (glm::vec4* c = GraphicColor(GetGameObject(), text)) c->a = alpha;
 }
 
 }  // namespace game

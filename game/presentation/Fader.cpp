@@ -27,8 +27,8 @@ constexpr double kStepSeconds = 0.005;
 }  // namespace
 
 void Fader::Awake() {
-    Instance = this;
-    gameObject().SetActive(false);
+    instance_.ReplaceOnWake(*this);
+    GetGameObject().SetActive(false);
 }
 
 void Fader::Fade(FadeAction fadeAction) {
@@ -44,7 +44,7 @@ void Fader::Fade(FadeAction fadeAction) {
         {FadeAction::FadeInAndOut, 0.0f, &Fader::FadeInAndOut, "FadeInAndOut"},
         {FadeAction::FadeOutAndIn, 1.0f, &Fader::FadeOutAndIn, "FadeOutAndIn"},
     };
-    gameObject().SetActive(true);
+    GetGameObject().SetActive(true);
     for (const Kind& kind : kKinds) {
         if (kind.action != fadeAction) continue;
         colorValue_ = kind.startAlpha;
@@ -70,7 +70,7 @@ hr::Task Fader::FadeInAndOut() {
     co_await RampDown();
     if (inFade) {
         inFade = false;
-        if (GameManager* gm = GameManager::Instance.Get()) {
+        if (GameManager* gm = GameManager::Instance().Get()) {
             gm->GuiOn();
             gm->ShowCoins();
         }
@@ -93,14 +93,14 @@ hr::Task Fader::FadeOutAndIn() {
 
 hr::Task Fader::RampUp() {
     while (colorValue_ < 1.0f) {
-        Apply(colorValue_ + engine().time.deltaTime / kRampSeconds);
+        Apply(colorValue_ + GetEngine().time.deltaTime / kRampSeconds);
         co_await hr::EndOfFrame();
     }
 }
 
 hr::Task Fader::RampDown() {
     while (colorValue_ > 0.0f) {
-        Apply(colorValue_ - engine().time.deltaTime / kRampSeconds);
+        Apply(colorValue_ - GetEngine().time.deltaTime / kRampSeconds);
         co_await hr::EndOfFrame();
     }
 }
@@ -112,7 +112,7 @@ void Fader::Apply(float alpha) {
 }
 
 void Fader::Hide() {
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
 }
 
 void Fader::DumpRuntime(nlohmann::json& out) const {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Image.h"
 
@@ -27,7 +28,7 @@ enum class FadeAction : int {
 class Fader : public hr::Component {
 public:
     // The fader of the running scene; set when it wakes.
-    static inline hr::Ref<Fader> Instance;
+    static hr::Ref<Fader> Instance() { return instance_.Get(); }
 
     glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};  // the overlay's colour; its alpha follows every step
     hr::Ref<hr::Image> image;                 // the full-screen image that is tinted
@@ -47,6 +48,7 @@ public:
     void DumpRuntime(nlohmann::json& out) const override;
 
 private:
+    static inline hr::Singleton<Fader> instance_;
     hr::Task FadeIn();
     hr::Task FadeOut();
     hr::Task FadeInAndOut();

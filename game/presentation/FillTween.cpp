@@ -35,7 +35,8 @@ void FillTween::Animate() {
     options.onUpdate = [image](float amount) {
         if (hr::Image* i = image.Get()) i->SetFillAmount(amount);
     };
-    hr::TweenSystem::Of(engine()).Value(&gameObject(), initialValue, endValue, Time, std::move(options));
+    hr::TweenSystem::Of(GetEngine())
+        .Value(&GetGameObject(), initialValue, endValue, Time, std::move(options));
 }
 
 void FillTween::SetFill(float amount) {

@@ -23,7 +23,7 @@ void InitiateSound::Start() {
 }
 
 void InitiateSound::PlaySound() {
-    SoundManager* sound = SoundManager::Instance();
+    SoundManager* sound = SoundManager::Instance().Get();
     if (!audioClip || !sound) return;
     if (!loop) {
         sound->FX_PlaySound(audioClip);

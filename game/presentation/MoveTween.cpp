@@ -23,17 +23,18 @@ const hr::TypeRegistration<MoveTween> kMoveTween("MoveTween", [](hr::TypeBuilder
 }  // namespace
 
 void MoveTween::TakeStartValue() {
-    Sposition = transform().LocalPosition();
+    Sposition = GetTransform().LocalPosition();
 }
 
 void MoveTween::OnDisable() {
     // Before the start is recorded there is no start to return to: the element stays where it is.
-    if (Started()) transform().SetLocalPosition(Sposition);
-    hr::TweenSystem::Of(engine()).Cancel(gameObject());
+    if (Started()) GetTransform().SetLocalPosition(Sposition);
+    hr::TweenSystem::Of(GetEngine()).Cancel(GetGameObject());
 }
 
 void MoveTween::Animate() {
-    hr::TweenSystem::Of(engine()).Move(gameObject(), FPosition, Time, UiTweenOptions(Delay, EaseType, loop));
+    hr::TweenSystem::Of(GetEngine())
+        .Move(GetGameObject(), FPosition, Time, UiTweenOptions(Delay, EaseType, loop));
 }
 
 }  // namespace game

@@ -23,16 +23,17 @@ const hr::TypeRegistration<ScaleTween> kScaleTween("ScaleTween", [](hr::TypeBuil
 }  // namespace
 
 void ScaleTween::TakeStartValue() {
-    transform().SetLocalScale(Sscale);
+    GetTransform().SetLocalScale(Sscale);
 }
 
 void ScaleTween::OnDisable() {
-    hr::TweenSystem::Of(engine()).Cancel(gameObject());
-    transform().SetLocalScale(Sscale);
+    hr::TweenSystem::Of(GetEngine()).Cancel(GetGameObject());
+    GetTransform().SetLocalScale(Sscale);
 }
 
 void ScaleTween::Animate() {
-    hr::TweenSystem::Of(engine()).Scale(gameObject(), FScale, Time, UiTweenOptions(Delay, EaseType, Loop));
+    hr::TweenSystem::Of(GetEngine())
+        .Scale(GetGameObject(), FScale, Time, UiTweenOptions(Delay, EaseType, Loop));
 }
 
 }  // namespace game

@@ -42,11 +42,11 @@ hr::Ref<SoundManager> SoundManager::instance_;
 
 void SoundManager::Awake() {
     if (SoundManager* first = instance_.Get(); first && first != this) {
-        engine().Destroy(&gameObject());
+        GetEngine().Destroy(&GetGameObject());
         return;
     }
     instance_ = this;
-    engine().DontDestroyOnLoad(&gameObject());
+    GetEngine().DontDestroyOnLoad(&GetGameObject());
 }
 
 void SoundManager::OnEnable() {
@@ -124,7 +124,7 @@ hr::Task SoundManager::SoundFade(float duration) {
     const float startVolume = soundSource->volume;
     float t = 0.0f;
     while (t < kFadeSeconds) {
-        t += engine().time.deltaTime;
+        t += GetEngine().time.deltaTime;
         soundSource->volume = startVolume * (1.0f - std::clamp(t / kFadeSeconds, 0.0f, 1.0f));
         co_await hr::NextFrame();
     }

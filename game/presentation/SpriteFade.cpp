@@ -19,7 +19,7 @@ const hr::TypeRegistration<SpriteFade> kSpriteFade("SpriteFade", [](auto& t) {
 void SpriteFade::Start() {
     spriteRenderer_ = GetComponent<hr::SpriteRenderer>();
     if (!spriteRenderer_) {
-        hr::Log::Errorf("SpriteFade: no SpriteRenderer component found on '{}'", gameObject().Path());
+        hr::Log::Errorf("SpriteFade: no SpriteRenderer component found on '{}'", GetGameObject().Path());
         return;
     }
     StartCoroutine(FadeOut(), "SpriteFade");
@@ -31,11 +31,11 @@ hr::Task SpriteFade::FadeOut() {
     while (alpha > 0.0f) {
         hr::SpriteRenderer& sprite = *spriteRenderer_;
         alpha = sprite.color.a;
-        sprite.color.a = std::clamp(alpha - fadeSpeed * engine().time.deltaTime, 0.0f, 1.0f);
+        sprite.color.a = std::clamp(alpha - fadeSpeed * GetEngine().time.deltaTime, 0.0f, 1.0f);
         co_await hr::NextFrame();
     }
     hr::Log::Info("Fade complete!");
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
 }
 
 }  // namespace game

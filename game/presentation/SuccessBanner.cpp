@@ -42,7 +42,7 @@ std::string SuccessBanner::StoreDetailsLink(const std::string& packageId) {
 
 void SuccessBanner::Start() {
     if (BannerSprites.empty()) {
-        hr::Log::Errorf("{}: SuccessBanner has no sprites to show", gameObject().Path());
+        hr::Log::Errorf("{}: SuccessBanner has no sprites to show", GetGameObject().Path());
         return;
     }
     if (BannerNo < 0 || BannerNo >= static_cast<int>(BannerSprites.size())) BannerNo = 0;
@@ -55,7 +55,7 @@ void SuccessBanner::BannerLink() {
     const int shown = BannerNo - 1;
     if (shown < 0 || shown >= static_cast<int>(Bannerurl.size()) ||
         Bannerurl[static_cast<std::size_t>(shown)].empty()) {
-        hr::Log::Errorf("{}: SuccessBanner has no store id for banner {} ({} listed)", gameObject().Path(),
+        hr::Log::Errorf("{}: SuccessBanner has no store id for banner {} ({} listed)", GetGameObject().Path(),
                         shown, Bannerurl.size());
         return;
     }

@@ -63,7 +63,7 @@ glm::vec3 Along(CameraDirection direction) {
 }  // namespace
 
 LevelCamera* SuccessCamera::Tour() {
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     const int mode = gm ? gm->currentModeIndex : -1;
     const int level = gm ? gm->currentLevelIndex : -1;
     if (mode >= 0 && mode < static_cast<int>(modeCameras.size())) {
@@ -73,7 +73,7 @@ LevelCamera* SuccessCamera::Tour() {
     }
     if (!reported_) {
         hr::Log::Errorf("{}: SuccessCamera has no tour for level {} of mode {}; the camera stays still",
-                        gameObject().Path(), level, mode);
+                        GetGameObject().Path(), level, mode);
         reported_ = true;
     }
     return nullptr;
@@ -88,14 +88,14 @@ void SuccessCamera::Start() {
     SavedData::SetSuccessCameraCount(0);
     LevelCamera* tour = Tour();
     if (!tour) return;
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     if (tour->mainCamera || tour->carCamera) {
         hr::GameObject* from = !gm ? nullptr : tour->mainCamera ? gm->mainCamera.Get() : gm->car.Get();
-        if (from) TakePose(gameObject(), *from);
+        if (from) TakePose(GetGameObject(), *from);
         SetDirection(userSelectedPosition);
     } else {
-        transform().SetPosition(tour->position);
-        transform().SetRotation(tour->rotation);
+        GetTransform().SetPosition(tour->position);
+        GetTransform().SetRotation(tour->rotation);
     }
 }
 
@@ -115,9 +115,9 @@ void SuccessCamera::Update() {
     const int index = tour ? CurrentView(*tour) : -1;
     if (index < 0) return;
     CameraObject& view = tour->cameraObjects[static_cast<std::size_t>(index)];
-    const float dt = engine().time.deltaTime;
-    transform().Translate(Along(view.currentCameraDirection) * (dt * view.value));
-    if (hr::GameObject* target = view.Target_.Get()) transform().LookAt(target->transform().Position());
+    const float dt = GetEngine().time.deltaTime;
+    GetTransform().Translate(Along(view.currentCameraDirection) * (dt * view.value));
+    if (hr::GameObject* target = view.Target_.Get()) GetTransform().LookAt(target->GetTransform().Position());
     if (view.value <= 0.0f)
         SavedData::SetSuccessCameraCount(index + 1);
     else

@@ -46,7 +46,7 @@ void GameplayCameras(GameManager& gm, bool shown) {
 
 void UpdatedCutScene::Start() {
     if (!MiddleScene)
-        if (GameManager* gm = GameManager::Instance.Get()) GameplayCameras(*gm, false);
+        if (GameManager* gm = GameManager::Instance().Get()) GameplayCameras(*gm, false);
     if (SkipCutscene) Invoke([this] { OnSkipButton(); }, kSkipButtonDelay);
     StartCoroutine(Scene(), "UpdatedCutScene");
 }
@@ -54,14 +54,14 @@ void UpdatedCutScene::Start() {
 void UpdatedCutScene::Update() {
     hr::GameObject* camera = Camera_.Get();
     if (!camera) return;
-    hr::Transform& pose = camera->transform();
-    if (hr::GameObject* look = CameraLookAt_.Get()) pose.LookAt(look->transform().Position());
+    hr::Transform& pose = camera->GetTransform();
+    if (hr::GameObject* look = CameraLookAt_.Get()) pose.LookAt(look->GetTransform().Position());
     if (hr::GameObject* end = FinalPoint.Get()) {
         // A fraction of what is left each frame: an ease-out that never quite arrives. A scene of no
         // length jumps there.
-        const float dt = engine().time.deltaTime;
+        const float dt = GetEngine().time.deltaTime;
         const float step = SceneTime > 0.0f ? std::clamp(dt / SceneTime, 0.0f, 1.0f) : 1.0f;
-        pose.SetPosition(pose.Position() + (end->transform().Position() - pose.Position()) * step);
+        pose.SetPosition(pose.Position() + (end->GetTransform().Position() - pose.Position()) * step);
     }
 }
 
@@ -73,7 +73,7 @@ void UpdatedCutScene::SwitchEndObjects() {
 hr::Task UpdatedCutScene::Scene() {
     // 1. The scene's start.
     if (MiddleScene) {
-        if (GameManager* gm = GameManager::Instance.Get()) GameplayCameras(*gm, false);
+        if (GameManager* gm = GameManager::Instance().Get()) GameplayCameras(*gm, false);
         SetObjectActive(Camera_, true);
     }
     hr::SetActiveAll(EnableSt, true);
@@ -81,7 +81,7 @@ hr::Task UpdatedCutScene::Scene() {
     co_await hr::WaitSeconds(static_cast<double>(SceneTime) + delayTime);
 
     // 2. The level may be won here; then the first way out that applies.
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     if (Succcess && gm) gm->LevelComplete();
     if (MergeScene) {
         if (gm) gm->FadeInOut();
@@ -89,12 +89,12 @@ hr::Task UpdatedCutScene::Scene() {
         // 3. Into the merged scene.
         SetObjectActive(MergedScene, true);
         SwitchEndObjects();
-        engine().Destroy(&gameObject());
+        GetEngine().Destroy(&GetGameObject());
     } else if (StartSceneInstruction) {
         if (gm) gm->FadeInOut();
         co_await hr::WaitSeconds(kFadeCover);
         // 4. Into the level's instruction.
-        gm = GameManager::Instance.Get();
+        gm = GameManager::Instance().Get();
         SwitchEndObjects();
         SetObjectActive(Camera_, false);
         if (PersonCam && gm) {
@@ -102,22 +102,22 @@ hr::Task UpdatedCutScene::Scene() {
             gm->LevelPositions();
             gm->LevelInstructions();
             SwitchEndObjects();
-            engine().Destroy(&gameObject());
+            GetEngine().Destroy(&GetGameObject());
         }
         if (CarCam && gm) {
             SetObjectActive(gm->carCamera, true);
             SwitchEndObjects();
             gm->LevelInstructions();
-            engine().Destroy(&gameObject());
+            GetEngine().Destroy(&GetGameObject());
         }
     } else if (MiddleScene) {
         co_await hr::WaitSeconds(1);
         // 5. Back to play.
-        gm = GameManager::Instance.Get();
+        gm = GameManager::Instance().Get();
         if (PersonCam && gm) SetObjectActive(gm->mainCamera, true);
         if (CarCam && gm) SetObjectActive(gm->carCamera, true);
         SwitchEndObjects();
-        engine().Destroy(&gameObject());
+        GetEngine().Destroy(&GetGameObject());
     }
 }
 
@@ -125,7 +125,7 @@ void UpdatedCutScene::Skip() {
     // Merged scenes that lead back to this one end with it, once.
     if (skipping_) return;
     skipping_ = true;
-    if (GameManager* gm = GameManager::Instance.Get()) {
+    if (GameManager* gm = GameManager::Instance().Get()) {
         if (PersonCam) {
             gm->LevelPositions();
             SetObjectActive(gm->mainCamera, true);
@@ -142,7 +142,7 @@ void UpdatedCutScene::Skip() {
     hr::SetActiveAll(DisableSt, false);
     hr::SetActiveAll(DisableEnd, false);
     hr::SetActiveAll(EnableEnd, true);
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

@@ -27,19 +27,19 @@ void faderContoler::Start() {
 }
 
 hr::Task faderContoler::Run() {
-    GameManager::Instance->PopupCanvas->SetActive(true);
-    Fader& fader = *Fader::Instance;
+    GameManager::Instance()->PopupCanvas->SetActive(true);
+    Fader& fader = *Fader::Instance();
     fader.waitTime = FaderTime;
     fader.Fade(FadeAction::FadeInAndOut);
     co_await hr::WaitSeconds(kInfoAfterSeconds);
     hr::Text& info = *FaderInfoText;
-    info.gameObject().SetActive(true);
+    info.GetGameObject().SetActive(true);
     info.SetText(FaderInfo);
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayOneShot(audioClip);
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot(audioClip);
     co_await hr::WaitSeconds(kInfoSeconds);
-    FaderInfoText->gameObject().SetActive(false);
+    FaderInfoText->GetGameObject().SetActive(false);
     co_await hr::WaitSeconds(kEndAfterSeconds);
-    if (levelComplete) GameManager::Instance->LevelComplete();
+    if (levelComplete) GameManager::Instance()->LevelComplete();
 }
 
 }  // namespace game

@@ -69,10 +69,10 @@ void SetInteractable(const hr::Ref<hr::Button>& button, bool interactable) {
 
 void PlayerCustomization::Start() {
     SavedData::SetFormal(0);
-    playerSelectionManager = engine().FindObjectOfType<PlayerSelectionManager>(true);
+    playerSelectionManager = GetEngine().FindObjectOfType<PlayerSelectionManager>(true);
     if (!playerSelectionManager)
         hr::Log::Errorf("{}: PlayerCustomization finds no PlayerSelectionManager in the scene",
-                        gameObject().Path());
+                        GetGameObject().Path());
     StartCustomization();
 }
 
@@ -93,7 +93,7 @@ void PlayerCustomization::Update() {
             break;
     }
     GlideCamera(cameraTransform.Get(), target, cameraTargetPosition, cameraTargetRotation,
-                engine().time.deltaTime);
+                GetEngine().time.deltaTime);
 }
 
 void PlayerCustomization::StartCustomization() {
@@ -120,7 +120,7 @@ void PlayerCustomization::StartCustomization() {
 void PlayerCustomization::SelectTextureType(TextureType textureType) {
     if (static_cast<int>(textureType) < 0 ||
         static_cast<int>(textureType) > static_cast<int>(TextureType::None)) {
-        hr::Log::Errorf("{}: PlayerCustomization has no category {}", gameObject().Path(),
+        hr::Log::Errorf("{}: PlayerCustomization has no category {}", GetGameObject().Path(),
                         static_cast<int>(textureType));
         return;
     }
@@ -131,7 +131,7 @@ void PlayerCustomization::SelectTextureType(TextureType textureType) {
 
 void PlayerCustomization::SelectTexture(int index) {
     if (index < 0 || index >= static_cast<int>(currentButtonsList.size())) {
-        hr::Log::Errorf("{}: the {} row has no item {} (it holds {})", gameObject().Path(),
+        hr::Log::Errorf("{}: the {} row has no item {} (it holds {})", GetGameObject().Path(),
                         TextureTypeName(selectedTextureType), index, currentButtonsList.size());
         return;
     }
@@ -163,8 +163,8 @@ bool PlayerCustomization::HasSelectedTexture() const {
 void PlayerCustomization::RebuildUI() {
     // 1. The old row goes.
     for (const hr::Ref<hr::Button>& ref : currentButtonsList)
-        if (hr::Button* button = ref.Get()) engine().Destroy(&button->gameObject());
-    hr::GameObject& templateObject = textureButtonTemplate->gameObject();
+        if (hr::Button* button = ref.Get()) GetEngine().Destroy(&button->GetGameObject());
+    hr::GameObject& templateObject = textureButtonTemplate->GetGameObject();
     templateObject.SetActive(false);
     currentButtonsList.clear();
 
@@ -197,7 +197,7 @@ void PlayerCustomization::RebuildUI() {
     // A saved index the catalogue does not hold is reported; the first item is previewed instead.
     if (selectedTextureIndex < 0 || selectedTextureIndex >= count) {
         hr::Log::Errorf("{}: the equipped {} item {} is not in the catalogue of {}; item 0 is shown",
-                        gameObject().Path(), TextureTypeName(selectedTextureType), selectedTextureIndex,
+                        GetGameObject().Path(), TextureTypeName(selectedTextureType), selectedTextureIndex,
                         count);
         selectedTextureIndex = 0;
     }
@@ -214,7 +214,7 @@ void PlayerCustomization::UpdateUI() {
         video->SetInteractable(false);
         video->onClick.RemoveAllListeners();
     }
-    if (hr::Image* lock = LockIcons.Get()) lock->gameObject().SetActive(false);
+    if (hr::Image* lock = LockIcons.Get()) lock->GetGameObject().SetActive(false);
 
     // 2. The worn item's mark.
     const int equipped = player->EquippedTextureIndex(selectedTextureType);
@@ -226,7 +226,7 @@ void PlayerCustomization::UpdateUI() {
     SetInteractable(LadiesCapCustomizationButton, selectedTextureType != TextureType::LediesCap);
 
     // Without a row there is nothing to buy or equip.
-    confirmButton->gameObject().SetActive(HasSelectedTexture());
+    confirmButton->GetGameObject().SetActive(HasSelectedTexture());
     if (!HasSelectedTexture()) {
         SetObjectActive(priceBar.Get(), false);
         return;
@@ -235,7 +235,7 @@ void PlayerCustomization::UpdateUI() {
     PlayerSelectionManager* manager = playerSelectionManager.Get();
     auto face = [&](const hr::Sprite* PlayerSelectionManager::*sprite) {
         if (!manager) return;
-        if (auto* image = confirmButton->gameObject().GetComponent<hr::Image>())
+        if (auto* image = confirmButton->GetGameObject().GetComponent<hr::Image>())
             image->sprite = manager->*sprite;
     };
 
@@ -267,7 +267,7 @@ void PlayerCustomization::UpdateUI() {
         if (auto* text = bar->GetComponentInChildren<hr::Text>(true))
             text->SetText(std::to_string(SelectedPrice()));
     face(&PlayerSelectionManager::buy);
-    if (hr::Image* lock = LockIcons.Get()) lock->gameObject().SetActive(true);
+    if (hr::Image* lock = LockIcons.Get()) lock->GetGameObject().SetActive(true);
     if (hr::Button* video = buyWatchVideo.Get()) {
         video->SetInteractable(true);
         hr::Ref<PlayerSelectionManager> managerRef = manager;
@@ -305,7 +305,7 @@ void PlayerCustomization::PurchaseConfirmed() {
     player->BuyTexture(selectedTextureType, selectedTextureIndex);
     if (!player->IsTextureUnlocked(selectedTextureType, selectedTextureIndex)) {
         // The store did not keep the item: nothing is charged.
-        hr::Log::Errorf("{}: the {} item {} could not be saved as bought", gameObject().Path(),
+        hr::Log::Errorf("{}: the {} item {} could not be saved as bought", GetGameObject().Path(),
                         TextureTypeName(selectedTextureType), selectedTextureIndex);
         if (manager) {
             manager->HideConfirmPurchase();
@@ -363,7 +363,7 @@ void PlayerCustomization::SetEquipped(TextureType type, int index) {
 void PlayerCustomization::SetMark(int index, bool shown) {
     if (index < 0 || index >= static_cast<int>(currentButtonsList.size())) return;
     if (hr::Button* button = currentButtonsList[static_cast<std::size_t>(index)].Get())
-        SetObjectActive(button->gameObject().Child(0), shown);
+        SetObjectActive(button->GetGameObject().Child(0), shown);
 }
 
 void PlayerCustomization::DumpRuntime(nlohmann::json& out) const {

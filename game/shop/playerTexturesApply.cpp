@@ -108,11 +108,11 @@ constexpr const char* kFree = "Free";
 constexpr const char* kReader = "playerTexturesApply";  // names the reader of a saved value of the wrong kind
 
 void PlayClip(const hr::AudioClip* clip) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlaySound(clip);
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(clip);
 }
 
 void SetActive(hr::Component* component, bool active) {
-    if (component) component->gameObject().SetActive(active);
+    if (component) component->GetGameObject().SetActive(active);
 }
 void SetActive(const hr::Ref<hr::GameObject>& object, bool active) {
     if (hr::GameObject* o = object.Get()) o->SetActive(active);
@@ -172,7 +172,7 @@ bool Shop::HasItem(const Catalogue& catalogue, int index) const {
     if (fits(catalogue.textures.size()) && fits(catalogue.prices.size()) && fits(catalogue.keys.size()))
         return true;
     hr::Log::Errorf("{}: the {} catalogue has no item {} ({} textures, {} prices, {} unlock keys)",
-                    gameObject().Path(), catalogue.name, index, catalogue.textures.size(),
+                    GetGameObject().Path(), catalogue.name, index, catalogue.textures.size(),
                     catalogue.prices.size(), catalogue.keys.size());
     return false;
 }
@@ -197,7 +197,7 @@ void Shop::Start() {
     wire(SelectionGlasses, &Shop::GlassPanelOn);
     ReapplyLook();
     SetActive(PlayBtn.Get(), true);
-    engine().Store().SetInt("FormalDress_1", 1);
+    GetEngine().Store().SetInt("FormalDress_1", 1);
     DreesPanelOn();
 }
 
@@ -215,7 +215,7 @@ void Shop::Update() {
             break;
     }
     GlideCamera(cameraTransform.Get(), target, cameraTargetPosition, cameraTargetRotation,
-                engine().time.deltaTime);
+                GetEngine().time.deltaTime);
 }
 
 // --- tabs ---------------------------------------------------------------------------------------------
@@ -242,7 +242,7 @@ void Shop::ReapplyLook() {
     if (avatar)
         avatar->ApplyTexturesAndImpleteMent();
     else
-        hr::Log::Errorf("{}: playerTexturesApply's player has no Player to dress", gameObject().Path());
+        hr::Log::Errorf("{}: playerTexturesApply's player has no Player to dress", GetGameObject().Path());
 }
 
 void Shop::DreesPanelOn() {
@@ -294,7 +294,7 @@ void Shop::Preview(Tab tab, int index) {
     if (catalogue.material)
         catalogue.material->SetTexture("_MainTex", catalogue.textures[item]);
     else
-        hr::Log::Errorf("{}: playerTexturesApply has no {} material to show item {} on", gameObject().Path(),
+        hr::Log::Errorf("{}: playerTexturesApply has no {} material to show item {} on", GetGameObject().Path(),
                         catalogue.name, index);
     if (tab == Tab::Cap) SetActive(LediesCapModel, true);
     catalogue.previewed = index;
@@ -302,7 +302,7 @@ void Shop::Preview(Tab tab, int index) {
     const bool owned = Owned(catalogue, index);
     ShowOwned(owned);
     if (owned)
-        engine().Store().SetInt(catalogue.equippedKey, index);
+        GetEngine().Store().SetInt(catalogue.equippedKey, index);
     else
         SetText(priceOfTexture, std::to_string(catalogue.prices[item]));
 
@@ -311,7 +311,7 @@ void Shop::Preview(Tab tab, int index) {
     if (index >= static_cast<int>(clips.size())) {
         if (!clips.empty())
             hr::Log::Errorf("{}: playerTexturesApply has no animation state for item {} ({} listed)",
-                            gameObject().Path(), index, clips.size());
+                            GetGameObject().Path(), index, clips.size());
         return;
     }
     if (hr::GameObject* character = player.Get())
@@ -331,9 +331,9 @@ void Shop::ShowOwned(bool owned) {
 bool Shop::Unlock(Tab tab) {
     Catalogue catalogue = Of(tab);
     const int item = catalogue.previewed;
-    hr::KeyValueStore& store = engine().Store();
+    hr::KeyValueStore& store = GetEngine().Store();
     if (!store.SetInt(catalogue.keys[static_cast<std::size_t>(item)], 1)) {
-        hr::Log::Errorf("{}: the {} item {} could not be saved as owned", gameObject().Path(), catalogue.name,
+        hr::Log::Errorf("{}: the {} item {} could not be saved as owned", GetGameObject().Path(), catalogue.name,
                         item);
         VideoNotAvailable();
         return false;
@@ -412,14 +412,14 @@ void Shop::PlayLevel() {
 }
 
 void Shop::GoHome() {
-    if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowInterstitial();
+    if (AdsManager* ads = AdsManager::Instance().Get()) ads->ShowInterstitial();
     ButtonClick();
     AdLoad::ShowPanelThenLoad(GameData::SceneNames().mainMenu);
 }
 
 void Shop::HideVideoWatch() {
-    if (hr::Image* popup = videoWatchedPopup.Get(); popup && popup->gameObject().ActiveInHierarchy())
-        popup->gameObject().SetActive(false);
+    if (hr::Image* popup = videoWatchedPopup.Get(); popup && popup->GetGameObject().ActiveInHierarchy())
+        popup->GetGameObject().SetActive(false);
 }
 
 void Shop::Hide(hr::GameObject* Target) {

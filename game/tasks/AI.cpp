@@ -37,15 +37,15 @@ void DisableOn(hr::GameObject& object) {
 }  // namespace
 
 void AI::Awake() {
-    Instance = this;
+    instance_.ReplaceOnWake(*this);
 }
 
 void AI::OnEnable() {
-    MainModel = &gameObject();
+    MainModel = &GetGameObject();
     if (aI_Player) {
-        DisableOn<PlayerMove>(gameObject());
-        DisableOn<PlayerAnimationC>(gameObject());
-        DisableOn<PlayerInputControllerC>(gameObject());
+        DisableOn<PlayerMove>(GetGameObject());
+        DisableOn<PlayerAnimationC>(GetGameObject());
+        DisableOn<PlayerInputControllerC>(GetGameObject());
     }
 }
 
@@ -70,7 +70,7 @@ hr::GameObject* AI::CurrentWaypoint() {
     }
     if (!warnedRoute_) {
         warnedRoute_ = true;
-        hr::Log::Errorf("AI on '{}': waypoint {} of {} is missing; it stands still", gameObject().Path(),
+        hr::Log::Errorf("AI on '{}': waypoint {} of {} is missing; it stands still", GetGameObject().Path(),
                         wp_no, waypoints.size());
     }
     return nullptr;
@@ -79,7 +79,7 @@ hr::GameObject* AI::CurrentWaypoint() {
 void AI::GotoNextPoint() {
     if (waypoints.empty()) return;
     if (hr::GameObject* waypoint = CurrentWaypoint(); waypoint && agent_)
-        agent_->SetDestination(waypoint->transform().Position());
+        agent_->SetDestination(waypoint->GetTransform().Position());
     const int count = static_cast<int>(waypoints.size());
     wp_no = ((wp_no + 1) % count + count) % count;
 }
@@ -87,17 +87,17 @@ void AI::GotoNextPoint() {
 void AI::Update() {
     hr::GameObject* waypoint = CurrentWaypoint();
     if (!waypoint) return;
-    const glm::vec3 goal = waypoint->transform().Position();
+    const glm::vec3 goal = waypoint->GetTransform().Position();
     if (agent_) agent_->SetDestination(goal);
 
     if (!patrol) {
-        const bool away = glm::distance(transform().Position(), goal) > stoping_distance;
+        const bool away = glm::distance(GetTransform().Position(), goal) > stoping_distance;
         if (animator_) {
             if (run) animator_->SetFloat("walkBlend", away ? kRunningBlend : 0.0f);
             animator_->SetBool("walk", away);
         }
         if (!away) reachDestination = true;
-    } else if (agent_ && !agent_->pathPending() && agent_->remainingDistance() < kPatrolReach && Enabled()) {
+    } else if (agent_ && !agent_->PathPending() && agent_->RemainingDistance() < kPatrolReach && Enabled()) {
         GotoNextPoint();
     }
 }

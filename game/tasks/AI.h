@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Singleton.h"
 #include "engine/nav/NavMeshAgent.h"
 
 namespace game {
@@ -19,7 +20,7 @@ namespace game {
 class AI : public hr::Component {
 public:
     // The last AI that woke.
-    static inline hr::Ref<AI> Instance;
+    static hr::Ref<AI> Instance() { return instance_.Get(); }
 
     bool aI_Player = false;         // a playable character: the joystick components are switched off
     float stoping_distance = 0.0f;  // arrival distance, metres; also the agent's stopping distance
@@ -39,8 +40,8 @@ public:
     // The current waypoint; null (reported once) when wp_no is outside the list.
     hr::GameObject* CurrentWaypoint();
 
-    hr::NavMeshAgent* agent() const { return agent_.Get(); }
-    hr::Animator* animator() const { return animator_.Get(); }
+    hr::NavMeshAgent* Agent() const { return agent_.Get(); }
+    hr::Animator* GetAnimator() const { return animator_.Get(); }
 
     void Awake() override;
     void OnEnable() override;
@@ -49,6 +50,7 @@ public:
     void DumpRuntime(nlohmann::json& out) const override;
 
 private:
+    static inline hr::Singleton<AI> instance_;
     hr::Ref<hr::NavMeshAgent> agent_;
     hr::Ref<hr::Animator> animator_;
     bool warnedRoute_ = false;

@@ -93,12 +93,12 @@ void AICheckpoint::CheckTask() {
 }
 
 void AICheckpoint::SetPosition() {
-    PlaceCharacter(*bot, positionPoint->transform(), true);
+    PlaceCharacter(*bot, positionPoint->GetTransform(), true);
 }
 
 void AICheckpoint::ExecuteTaskCode(int type) {
     if (type < 0 || type >= static_cast<int>(std::size(hr::EnumNames<TaskType>::names))) {
-        hr::Log::Errorf("AICheckpoint on '{}': there is no task type {}", gameObject().Path(), type);
+        hr::Log::Errorf("AICheckpoint on '{}': there is no task type {}", GetGameObject().Path(), type);
         return;
     }
     ExecuteTask(static_cast<TaskType>(type));
@@ -126,7 +126,7 @@ void AICheckpoint::ExecuteTask(TaskType type) {
             StartCoroutine(OnItemPickDrop(), "OnItemPickDrop");
             break;
         default:
-            hr::Log::Errorf("AICheckpoint on '{}': unknown task type", gameObject().Path());
+            hr::Log::Errorf("AICheckpoint on '{}': unknown task type", GetGameObject().Path());
     }
 }
 
@@ -143,7 +143,7 @@ void AICheckpoint::PlayAnimation() {
 void AICheckpoint::Sit() {
     hr::GameObject& character = *bot;
     if (auto* controller = character.GetComponent<hr::CharacterController>()) controller->SetEnabled(false);
-    PlaceCharacter(character, sitPosition->transform(), false);
+    PlaceCharacter(character, sitPosition->GetTransform(), false);
     if (hr::Animator* animator = AnimatorOf(&character)) animator->SetTrigger("Sit");
 }
 
@@ -165,7 +165,7 @@ hr::Task AICheckpoint::DressChange() {
 }
 
 hr::Task AICheckpoint::OnItemPickDrop() {
-    if (player) player->transform().SetRotation(Rotationset->transform().Rotation());
+    if (player) player->GetTransform().SetRotation(Rotationset->GetTransform().Rotation());
     if (itemDestination && itemDestination->ActiveInHierarchy()) {
         itemPosition = itemDestination;
         if (otherItem && otherItemDestination && otherItemDestination->ActiveInHierarchy())
@@ -182,10 +182,10 @@ hr::Task AICheckpoint::OnItemPickDrop() {
     item->SetParent(itemPosition.Get(), true);
     if (otherItem) otherItem->SetParent(otherItemPosition.Get(), true);
     while (elapsedTime < itemWait) {
-        const float step = engine().time.deltaTime * kCarryRate;
-        CarryStep(item->transform(), itemPosition->transform(), step);
-        if (otherItem) CarryStep(otherItem->transform(), otherItemPosition->transform(), step);
-        elapsedTime += engine().time.deltaTime;
+        const float step = GetEngine().time.deltaTime * kCarryRate;
+        CarryStep(item->GetTransform(), itemPosition->GetTransform(), step);
+        if (otherItem) CarryStep(otherItem->GetTransform(), otherItemPosition->GetTransform(), step);
+        elapsedTime += GetEngine().time.deltaTime;
         co_await hr::EndOfFrame();
     }
 
@@ -211,7 +211,7 @@ hr::Task AICheckpoint::ExecuteAfterTask() {
         if (hr::GameObject* next = ai->CurrentWaypoint()) next->SetActive(true);
         if (auto* agent = character->GetComponent<hr::NavMeshAgent>()) agent->SetEnabled(true);
     }
-    engine().Destroy(this);
+    GetEngine().Destroy(this);
 }
 
 void AICheckpoint::DumpRuntime(nlohmann::json& out) const {

@@ -21,10 +21,10 @@ const hr::TypeRegistration<AI_Bot_Disable> kAI_Bot_Disable("AI_Bot_Disable",
 }  // namespace
 
 void AI_Bot_Disable::OnTriggerEnter(hr::Collider& other) {
-    hr::GameObject& bot = other.gameObject();
+    hr::GameObject& bot = other.GetGameObject();
     if (!bot.CompareTag("AI_Bot")) return;
     if (audioClip)
-        if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlaySound(audioClip);
+        if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(audioClip);
     if (AI* ai = bot.GetComponent<AI>()) ai->SetEnabled(false);
     // The AI only steers; without this the agent would glide on to its last destination.
     if (auto* agent = bot.GetComponent<hr::NavMeshAgent>()) agent->ResetPath();

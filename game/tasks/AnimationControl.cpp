@@ -36,8 +36,8 @@ constexpr const char* kDances[] = {"Dancing1", "Dancing2", "Dancing3", "Dancing4
 }  // namespace
 
 void AnimationControl::OnEnable() {
-    if (!playerModel) playerModel = &gameObject();
-    hr::Random& random = hr::Random::Of(engine());
+    if (!playerModel) playerModel = &GetGameObject();
+    hr::Random& random = hr::Random::Of(GetEngine());
     if (customization)
         CustomizationAnimationPlay(
             static_cast<CustomizationAnimation>(random.Range(0, static_cast<int>(std::size(kGestures)))));
@@ -69,7 +69,7 @@ hr::Task AnimationControl::StartLoop() {
 
 hr::Animator* AnimationControl::Model() const {
     hr::Animator* animator = AnimatorOf(playerModel.Get());
-    if (!animator) hr::Log::Errorf("{}: AnimationControl's model has no Animator", gameObject().Path());
+    if (!animator) hr::Log::Errorf("{}: AnimationControl's model has no Animator", GetGameObject().Path());
     return animator;
 }
 
@@ -80,7 +80,7 @@ void AnimationControl::PlayState(const char* state) {
 void AnimationControl::CustomizationAnimationPlay(CustomizationAnimation animation) {
     auto index = static_cast<std::size_t>(animation);
     if (index >= std::size(kGestures))
-        return hr::Log::Errorf("{}: there is no customization gesture {}", gameObject().Path(),
+        return hr::Log::Errorf("{}: there is no customization gesture {}", GetGameObject().Path(),
                                static_cast<int>(animation));
     customizationAnimation = animation;
     PlayState(kGestures[index]);
@@ -89,7 +89,8 @@ void AnimationControl::CustomizationAnimationPlay(CustomizationAnimation animati
 void AnimationControl::DanceAnimationPlay(DanceAnimation animation) {
     auto index = static_cast<std::size_t>(animation);
     if (index >= std::size(kDances))
-        return hr::Log::Errorf("{}: there is no dance {}", gameObject().Path(), static_cast<int>(animation));
+        return hr::Log::Errorf("{}: there is no dance {}", GetGameObject().Path(),
+                               static_cast<int>(animation));
     danceAnimation = animation;
     danceWait = animation == DanceAnimation::Dancing4 ? 3.0f : 4.0f;
     PlayState(kDances[index]);
@@ -113,7 +114,7 @@ void AnimationControl::AnimationPlay(AnimationType animation) {
             if (loop) PlayState("Player_Cheer_Jump");
             return;
     }
-    hr::Log::Errorf("{}: there is no animation {}", gameObject().Path(), static_cast<int>(animation));
+    hr::Log::Errorf("{}: there is no animation {}", GetGameObject().Path(), static_cast<int>(animation));
 }
 
 void AnimationControl::Sit() {

@@ -7,7 +7,7 @@
 namespace game {
 
 hr::GameObject* FamilyCharacter(bool teacher, bool dad, bool son, bool daughter, hr::GameObject* fallback) {
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     if (!gm) return fallback;
     hr::GameObject* chosen = fallback;
     if (teacher) chosen = gm->teacher.Get();
@@ -21,7 +21,7 @@ void PlaceCharacter(hr::GameObject& character, const hr::Transform& place, bool 
     character.SetActive(false);
     if (takeJoystick)
         if (auto* move = character.GetComponent<PlayerMove>()) move->SetEnabled(false);
-    TakePose(character, place.gameObject());
+    TakePose(character, place.GetGameObject());
     character.SetActive(true);
 }
 

@@ -111,7 +111,7 @@ const hr::TypeRegistration<DoAction> kDoAction("DoAction", [](hr::TypeBuilder<Do
 });
 
 GameManager& Manager() {
-    return *GameManager::Instance;
+    return *GameManager::Instance();
 }
 
 std::vector<hr::Ref<hr::GameObject>> ChildrenOf(const hr::GameObject& object) {
@@ -132,10 +132,10 @@ void DoAction::Start() {
 }
 
 void DoAction::OnTriggerEnter(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.GetGameObject().CompareTag("Player")) return;
     // Once acting, the point has done its job: walking in again must not start the task twice.
     if (acting_) return;
-    player = &other.gameObject();
+    player = &other.GetGameObject();
     if (!actionButton)
         Action();
     else
@@ -143,9 +143,9 @@ void DoAction::OnTriggerEnter(hr::Collider& other) {
 }
 
 void DoAction::OnTriggerExit(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("Player") || !clickListener_) return;
+    if (!other.GetGameObject().CompareTag("Player") || !clickListener_) return;
     Withdraw();
-    if (hr::Button* button = actionButton.Get()) button->gameObject().SetActive(false);
+    if (hr::Button* button = actionButton.Get()) button->GetGameObject().SetActive(false);
 }
 
 void DoAction::OnDisable() {
@@ -154,7 +154,7 @@ void DoAction::OnDisable() {
 
 void DoAction::Offer() {
     hr::Button& button = *actionButton;
-    for (DoAction* point : engine().FindObjectsOfType<DoAction>(true))
+    for (DoAction* point : GetEngine().FindObjectsOfType<DoAction>(true))
         if (point != this && point->actionButton == &button) point->Withdraw();
     if (!clickListener_) {
         hr::Ref<DoAction> self(this);
@@ -163,9 +163,9 @@ void DoAction::Offer() {
         });
     }
     if (auto* image = button.GetComponent<hr::Image>()) image->sprite = actionSprite;
-    button.gameObject().SetActive(true);
+    button.GetGameObject().SetActive(true);
     if (Tutorial)
-        if (hr::GameObject* hint = button.gameObject().Child(0)) hint->SetActive(true);
+        if (hr::GameObject* hint = button.GetGameObject().Child(0)) hint->SetActive(true);
 }
 
 void DoAction::Withdraw() {
@@ -179,15 +179,15 @@ void DoAction::Action() {
     acting_ = true;
     Withdraw();
     GameManager& gm = Manager();
-    for (const auto& child : ChildrenOf(gameObject()))
+    for (const auto& child : ChildrenOf(GetGameObject()))
         if (hr::GameObject* c = child.Get()) c->SetActive(false);
     if (auto* indicator = GetComponent<hr::IndicatorTarget>()) indicator->SetEnabled(false);
     gm.CharacterControlsOff();
 
     if (hr::GameObject* pose = cameraPosition.Get()) {
         gm.MainCameraOff();
-        gm.mainCamera->transform().SetPosition(pose->transform().Position());
-        gm.mainCamera->transform().SetRotation(pose->transform().Rotation());
+        gm.mainCamera->GetTransform().SetPosition(pose->GetTransform().Position());
+        gm.mainCamera->GetTransform().SetRotation(pose->GetTransform().Rotation());
     } else if (hr::GameObject* scene = cutscene.Get()) {
         gm.MainCameraOff();
         scene->SetActive(true);
@@ -199,15 +199,15 @@ void DoAction::Action() {
         if (swing)
             swing->SetEnabled(true);
         else
-            hr::Log::Errorf("{}: the main camera has no {}", gameObject().Path(),
+            hr::Log::Errorf("{}: the main camera has no {}", GetGameObject().Path(),
                             cameraLeft ? "CameraMoveLeft" : "CameraMoveRight");
     }
 
     if (playerHide) ShowPlayerBody(false);
     if (PositionSeter) SetPosition();
     if (actionSound)
-        if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayOneShot(actionSound);
-    if (hr::Button* button = actionButton.Get()) button->gameObject().SetActive(false);
+        if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot(actionSound);
+    if (hr::Button* button = actionButton.Get()) button->GetGameObject().SetActive(false);
     if (!actionAnimation.empty())
         PlayAnimation();
     else
@@ -216,11 +216,11 @@ void DoAction::Action() {
 
 void DoAction::SetPosition() {
     hr::GameObject& who = *player;
-    const hr::Transform& spot = PositionSeter->transform();
+    const hr::Transform& spot = PositionSeter->GetTransform();
     auto* move = who.GetComponent<PlayerMove>();
     if (move) move->SetEnabled(false);
-    if (positionset) who.transform().SetPosition(spot.Position());
-    if (rotationset) who.transform().SetRotation(spot.Rotation());
+    if (positionset) who.GetTransform().SetPosition(spot.Position());
+    if (rotationset) who.GetTransform().SetRotation(spot.Rotation());
     if (move) move->SetEnabled(true);
 }
 
@@ -242,7 +242,7 @@ void DoAction::EnableDisable() {
 hr::Animator* DoAction::PlayerAnimator() const {
     hr::GameObject& who = *player;
     hr::Animator* animator = AnimatorOf(&who);
-    if (!animator) hr::Log::Errorf("{}: the player '{}' has no Animator", gameObject().Path(), who.Path());
+    if (!animator) hr::Log::Errorf("{}: the player '{}' has no Animator", GetGameObject().Path(), who.Path());
     return animator;
 }
 
@@ -301,7 +301,7 @@ void DoAction::ExecuteTask(TaskType type) {
             StartCoroutine(OnWash_Machines(), "OnWash_Machines");
             return;
     }
-    hr::Log::Errorf("{}: DoAction has no task {}; nothing is done", gameObject().Path(),
+    hr::Log::Errorf("{}: DoAction has no task {}; nothing is done", GetGameObject().Path(),
                     static_cast<int>(type));
 }
 
@@ -343,7 +343,8 @@ hr::Task DoAction::OnDressChange() {
         avatar->SetEquippedFormal(dressNumber);
         avatar->ApplySelectedTextures();
     } else {
-        hr::Log::Errorf("{}: the player '{}' has no Player avatar to dress", gameObject().Path(), who.Path());
+        hr::Log::Errorf("{}: the player '{}' has no Player avatar to dress", GetGameObject().Path(),
+                        who.Path());
     }
     RaiseOnEnd();
 }
@@ -361,16 +362,16 @@ hr::Task DoAction::OnTimer() {
         if (auto* trigger = oven->GetComponent<DoorTrigger>())
             trigger->DoorClose();
         else
-            hr::Log::Errorf("{}: the baker '{}' has no DoorTrigger", gameObject().Path(), oven->Path());
+            hr::Log::Errorf("{}: the baker '{}' has no DoorTrigger", GetGameObject().Path(), oven->Path());
         oven->SetActive(false);
         co_await hr::WaitSeconds(2.0);
     }
     TimeManager& countdown = *timer;
-    countdown.gameObject().SetActive(true);
+    countdown.GetGameObject().SetActive(true);
     countdown.SetDuration(timerTime);
     hr::Ref<TimeManager> shown(&countdown);
     countdown.OnEnd([shown] {
-        if (TimeManager* t = shown.Get()) t->gameObject().SetActive(false);
+        if (TimeManager* t = shown.Get()) t->GetGameObject().SetActive(false);
     });
     countdown.Begin();
     co_await hr::WaitSeconds(timerTime + 0.5);
@@ -409,15 +410,15 @@ hr::Task DoAction::Sit() {
         if (auto* slide = seat->GetComponent<ChairBack>())
             slide->SetEnabled(true);
         else
-            hr::Log::Errorf("{}: the chair '{}' has no ChairBack", gameObject().Path(), seat->Path());
+            hr::Log::Errorf("{}: the chair '{}' has no ChairBack", GetGameObject().Path(), seat->Path());
         co_await hr::WaitSeconds(1.0);
     }
     hr::GameObject& who = *player;
     if (colliderOff)
         if (auto* body = who.GetComponent<hr::CharacterController>()) body->SetEnabled(false);
     if (auto* move = who.GetComponent<PlayerMove>()) move->SetEnabled(false);  // standing up is another's job
-    who.transform().SetPosition(sittingPosition->transform().Position());
-    who.transform().SetRotation(sittingPosition->transform().Rotation());
+    who.GetTransform().SetPosition(sittingPosition->GetTransform().Position());
+    who.GetTransform().SetRotation(sittingPosition->GetTransform().Rotation());
     hr::Ref<hr::Animator> animator = PlayerAnimator();
     co_await hr::WaitSeconds(0.5);
     animator->SetTrigger("Sit");
@@ -463,11 +464,12 @@ hr::Task DoAction::OnItemPickDrop() {
     if (hr::GameObject* other = otherPlayer.Get()) {
         hr::Animator* animator = AnimatorOf(other);
         if (!animator)
-            hr::Log::Errorf("{}: the other player '{}' has no Animator", gameObject().Path(), other->Path());
+            hr::Log::Errorf("{}: the other player '{}' has no Animator", GetGameObject().Path(),
+                            other->Path());
         co_await OtherGesture(animator);
     }
     if (pointer)
-        if (hr::GameObject* marker = myPointer.Get()) engine().Destroy(marker);
+        if (hr::GameObject* marker = myPointer.Get()) GetEngine().Destroy(marker);
 
     item->SetParent(itemDestination.Get(), /*worldPositionStays=*/true);
     co_await CarryItem(item, itemDestination, itemWait, elapsedTime);
@@ -529,8 +531,8 @@ hr::Task DoAction::CarryItem(hr::Ref<hr::GameObject> carried, hr::Ref<hr::GameOb
                              float seconds, float& elapsed) {
     // An exponential approach: each frame a fraction of what is left, never snapped onto the spot.
     while (elapsed < seconds) {
-        float dt = engine().time.deltaTime;
-        CarryStep(carried->transform(), destination->transform(), std::min(dt * 4.0f, 1.0f));
+        float dt = GetEngine().time.deltaTime;
+        CarryStep(carried->GetTransform(), destination->GetTransform(), std::min(dt * 4.0f, 1.0f));
         elapsed += dt;
         co_await hr::EndOfFrame();
     }
@@ -550,25 +552,25 @@ hr::Task DoAction::OnNextCheckpoint() {
             next->SetActive(true);
         else
             hr::Log::Errorf("{}: DoAction's next checkpoint is gone; the chain stops here",
-                            gameObject().Path());
+                            GetGameObject().Path());
     } else {
         gm.LevelComplete();  // this was the level's last link
     }
     if (playerShow) ShowPlayerBody(true);
     if (needCameralerp) {
-        float yaw = hr::NormalizeDegrees(hr::EulerFromQuat(rotationSet->transform().Rotation()).y);
-        player->transform().SetRotation(hr::QuatFromEuler({0.0f, yaw, 0.0f}));
+        float yaw = hr::NormalizeDegrees(hr::EulerFromQuat(rotationSet->GetTransform().Rotation()).y);
+        player->GetTransform().SetRotation(hr::QuatFromEuler({0.0f, yaw, 0.0f}));
         if (auto* camera = gm.mainCamera->GetComponent<MainCamera>()) {
             camera->PositionSet = false;
             camera->StartCoroutine(camera->MoveCamera(), "MoveCamera");
         } else {
-            hr::Log::Errorf("{}: the main camera has no MainCamera to glide back", gameObject().Path());
+            hr::Log::Errorf("{}: the main camera has no MainCamera to glide back", GetGameObject().Path());
             gm.CharacterControlsOn();
         }
     } else if (!joyStickoff) {
         gm.CharacterControlsOn();
     }
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 void DoAction::DumpRuntime(nlohmann::json& out) const {

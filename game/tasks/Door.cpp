@@ -29,17 +29,17 @@ const hr::TypeRegistration<Door> kDoor("Door", [](hr::TypeBuilder<Door>& t) {
 }  // namespace
 
 void Door::Awake() {
-    glm::vec3 euler = hr::EulerFromQuat(transform().Rotation());
+    glm::vec3 euler = hr::EulerFromQuat(GetTransform().Rotation());
     startRotation_ = {hr::NormalizeDegrees(euler.x), hr::NormalizeDegrees(euler.y),
                       hr::NormalizeDegrees(euler.z)};
-    startPosition_ = transform().Position();
-    forward_ = transform().Right();
+    startPosition_ = GetTransform().Position();
+    forward_ = GetTransform().Right();
 }
 
 void Door::Open(glm::vec3 position) {
     if (isOpen_) return;
     if (!IsRotatingDoor) return Run(DoSlidingOpen(), "DoSlidingOpen");
-    glm::vec3 offset = position - transform().Position();
+    glm::vec3 offset = position - GetTransform().Position();
     glm::vec3 direction = glm::length2(offset) > 1e-10f ? glm::normalize(offset) : glm::vec3(0.0f);
     Run(DoRotationOpen(glm::dot(forward_, direction)), "DoRotationOpen");
 }
@@ -84,22 +84,22 @@ hr::Task Door::DoSlidingClose() {
 }
 
 hr::Task Door::Swing(glm::quat target, float end) {
-    glm::quat start = transform().Rotation();
-    for (float t = 0.0f; t < end; t += engine().time.deltaTime * Speed) {
-        transform().SetRotation(hr::SlerpRotation(start, target, std::min(t, 1.0f)));
+    glm::quat start = GetTransform().Rotation();
+    for (float t = 0.0f; t < end; t += GetEngine().time.deltaTime * Speed) {
+        GetTransform().SetRotation(hr::SlerpRotation(start, target, std::min(t, 1.0f)));
         co_await hr::NextFrame();
     }
     // A close ends exactly at its target even when one frame's step jumps past the clamped stretch.
-    if (end > 1.0f) transform().SetRotation(target);
+    if (end > 1.0f) GetTransform().SetRotation(target);
 }
 
 hr::Task Door::Slide(glm::vec3 target, float end) {
-    glm::vec3 start = transform().Position();
-    for (float t = 0.0f; t < end; t += engine().time.deltaTime * Speed) {
-        transform().SetPosition(glm::mix(start, target, std::clamp(t, 0.0f, 1.0f)));
+    glm::vec3 start = GetTransform().Position();
+    for (float t = 0.0f; t < end; t += GetEngine().time.deltaTime * Speed) {
+        GetTransform().SetPosition(glm::mix(start, target, std::clamp(t, 0.0f, 1.0f)));
         co_await hr::NextFrame();
     }
-    if (end > 1.0f) transform().SetPosition(target);
+    if (end > 1.0f) GetTransform().SetPosition(target);
 }
 
 void Door::DumpRuntime(nlohmann::json& out) const {

@@ -32,22 +32,22 @@ void DoorTrigger::CloseLater(double seconds) {
 }
 
 void DoorTrigger::OnTriggerEnter(hr::Collider& other) {
-    hr::GameObject& who = other.gameObject();
+    hr::GameObject& who = other.GetGameObject();
     if (who.CompareTag("Player")) {
-        if (!DoorIsOpen()) Door->Open(who.transform().Position());
+        if (!DoorIsOpen()) Door->Open(who.GetTransform().Position());
         if (!once_) {
-            if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayDoorSound();
+            if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayDoorSound();
             once_ = true;
         }
         Enables();
         Disables();
     } else if (who.CompareTag("AI_Bot")) {
-        if (!DoorIsOpen()) Door->Open(who.transform().Position());
+        if (!DoorIsOpen()) Door->Open(who.GetTransform().Position());
     }
 }
 
 void DoorTrigger::OnTriggerExit(hr::Collider& other) {
-    hr::GameObject& who = other.gameObject();
+    hr::GameObject& who = other.GetGameObject();
     if (who.CompareTag("Player")) {
         if (DoorIsOpen()) CloseLater(0.5);
         once_ = false;

@@ -30,7 +30,7 @@ public:
     void DoorClose();
 
     // The door sound was played for the current visit of the player.
-    bool once() const { return once_; }
+    bool Once() const { return once_; }
 
     void OnTriggerEnter(hr::Collider& other) override;
     void OnTriggerExit(hr::Collider& other) override;

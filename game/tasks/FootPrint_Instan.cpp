@@ -28,19 +28,19 @@ hr::Task FootPrint_Instan::LayTrail() {
     MeshAgent = NavObj->GetComponent<NavMeshMove>();
     agent = NavObj->GetComponent<hr::NavMeshAgent>();
     co_await hr::WaitSeconds(kSettle);
-    NavObj->transform().SetPosition(GameManager::Instance->player->transform().Position());
+    NavObj->GetTransform().SetPosition(GameManager::Instance()->player->GetTransform().Position());
     MeshAgent->SetEnabled(true);
     agent->SetEnabled(true);
     co_await hr::WaitSeconds(kStride);
     do {
-        const hr::Transform& walker = NavObj->transform();
-        clone = hr::Instantiate(*FootPrint, &gameObject());
-        clone->transform().SetPosition(walker.Position() + glm::vec3(0.0f, heightAdjustment, 0.0f));
-        clone->transform().SetRotation(walker.Rotation());
+        const hr::Transform& walker = NavObj->GetTransform();
+        clone = hr::Instantiate(*FootPrint, &GetGameObject());
+        clone->GetTransform().SetPosition(walker.Position() + glm::vec3(0.0f, heightAdjustment, 0.0f));
+        clone->GetTransform().SetRotation(walker.Rotation());
         clone->SetActive(true);
         co_await hr::WaitSeconds(kStride);
     } while (MeshAgent->distance > MeshAgent->StoppingDistance);
-    engine().Destroy(NavObj.Get());
+    GetEngine().Destroy(NavObj.Get());
 }
 
 }  // namespace game

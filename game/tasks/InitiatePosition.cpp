@@ -46,7 +46,7 @@ void InitiatePosition::OnEnable() {
             car->SetEnabled(true);
         } else {
             hr::Log::Errorf("InitiatePosition on '{}': '{}' has no AiCarController to drive",
-                            gameObject().Path(), playerObject->Path());
+                            GetGameObject().Path(), playerObject->Path());
         }
     }
     playerObject = FamilyCharacter(teacher, dad, son, daughter, playerObject.Get());
@@ -55,7 +55,7 @@ void InitiatePosition::OnEnable() {
 void InitiatePosition::Start() {
     if (Initiate) SetPosition();
     if (Navigation) SetNavigation();
-    if (Initiate || Navigation) engine().Destroy(this);
+    if (Initiate || Navigation) GetEngine().Destroy(this);
 }
 
 void InitiatePosition::Update() {
@@ -63,14 +63,14 @@ void InitiatePosition::Update() {
 }
 
 void InitiatePosition::SetPosition() {
-    PlaceCharacter(*playerObject, transform(), true);
+    PlaceCharacter(*playerObject, GetTransform(), true);
 }
 
 void InitiatePosition::SetNavigation() {
     hr::GameObject& character = *playerObject;
     AI* found = character.GetComponent<AI>();
     if (!found) {
-        hr::Log::Errorf("InitiatePosition on '{}': '{}' has no AI to walk it", gameObject().Path(),
+        hr::Log::Errorf("InitiatePosition on '{}': '{}' has no AI to walk it", GetGameObject().Path(),
                         character.Path());
         return;
     }
@@ -104,7 +104,7 @@ void InitiatePosition::FixPosition() {
     ai->reachDestination = false;
     SetPosition();
     if (!clean) {
-        engine().Destroy(this);
+        GetEngine().Destroy(this);
         return;
     }
     if (hr::Animator* animator = AnimatorOf(character)) animator->Play("Clean");
@@ -114,7 +114,7 @@ void InitiatePosition::FixPosition() {
 
 void InitiatePosition::CleanFloor() {
     if (dustParticle) dustParticle->SetActive(false);
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

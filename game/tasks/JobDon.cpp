@@ -17,19 +17,19 @@ const hr::TypeRegistration<JobDon> kJobDon("JobDon", [](hr::TypeBuilder<JobDon>&
 }  // namespace
 
 void JobDon::Start() {
-    GoodDon_Popup->gameObject().SetActive(true);
-    LevelComplete_Popup->gameObject().SetActive(false);
+    GoodDon_Popup->GetGameObject().SetActive(true);
+    LevelComplete_Popup->GetGameObject().SetActive(false);
 }
 
 void JobDon::NoThanks() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_ButtonClick();
-    GoodDon_Popup->gameObject().SetActive(false);
-    LevelComplete_Popup->gameObject().SetActive(true);
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
+    GoodDon_Popup->GetGameObject().SetActive(false);
+    LevelComplete_Popup->GetGameObject().SetActive(true);
 }
 
 void JobDon::DoubleCOins() {
     NoThanks();
-    GameManager::Instance->DoubleCoins();
+    GameManager::Instance()->DoubleCoins();
 }
 
 }  // namespace game

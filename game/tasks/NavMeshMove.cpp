@@ -22,10 +22,10 @@ void NavMeshMove::Start() {
 }
 
 void NavMeshMove::Update() {
-    const glm::vec3 goal = Destination->transform().Position();
+    const glm::vec3 goal = Destination->GetTransform().Position();
     // Asked every frame: the same point keeps the path, and an agent placed this frame gets it too.
     if (agent) agent->SetDestination(goal);
-    distance = glm::distance(transform().Position(), goal);
+    distance = glm::distance(GetTransform().Position(), goal);
 }
 
 void NavMeshMove::DumpRuntime(nlohmann::json& out) const {

@@ -25,19 +25,19 @@ void NavmeshOFf::Start() {
 }
 
 hr::Task NavmeshOFf::Park() {
-    if (GameManager* gm = GameManager::Instance.Get()) gm->FadeInOut();
+    if (GameManager* gm = GameManager::Instance().Get()) gm->FadeInOut();
     co_await hr::WaitSeconds(kDark);
     for (std::size_t i = 0; i < meshTest.size(); ++i) {
         NavMeshTest* walker = meshTest[i].Get();
         if (!walker) continue;
-        hr::GameObject& character = walker->gameObject();
+        hr::GameObject& character = walker->GetGameObject();
         if (hr::Animator* animator = AnimatorOf(&character)) animator->SetBool("walk", false);
         walker->SetEnabled(false);
         if (auto* agent = character.GetComponent<hr::NavMeshAgent>()) agent->SetEnabled(false);
         hr::GameObject* pose = i < AI_Position.size() ? AI_Position[i].Get() : nullptr;
         if (!pose) {
-            hr::Log::Errorf("NavmeshOFf on '{}': walker {} has no place in AI_Position", gameObject().Path(),
-                            i);
+            hr::Log::Errorf("NavmeshOFf on '{}': walker {} has no place in AI_Position",
+                            GetGameObject().Path(), i);
             continue;
         }
         TakePose(character, *pose);

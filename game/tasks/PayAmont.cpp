@@ -20,13 +20,13 @@ const hr::TypeRegistration<PayAmont> kPayAmont("PayAmont", [](hr::TypeBuilder<Pa
 });
 
 void Click() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_ButtonClick();
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
 }
 
 }  // namespace
 
 void PayAmont::Start() {
-    if (GameManager* gm = GameManager::Instance.Get()) gm->GuiOff();
+    if (GameManager* gm = GameManager::Instance().Get()) gm->GuiOff();
 }
 
 void PayAmont::Pay_With_Coins() {
@@ -58,7 +58,7 @@ void PayAmont::Pay_With_WatchVideo() {
 void PayAmont::Paid(hr::GameObject* means, hr::GameObject* checkpoint) {
     if (means) means->SetActive(true);
     if (checkpoint) checkpoint->SetActive(true);
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
 }
 
 }  // namespace game

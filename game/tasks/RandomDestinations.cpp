@@ -35,7 +35,7 @@ void RandomDestinations::Update() {
 }
 
 int RandomDestinations::Draw() {
-    return hr::Random::Of(engine()).Range(0, destinationCount);
+    return hr::Random::Of(GetEngine()).Range(0, destinationCount);
 }
 
 void RandomDestinations::ChangeDestination() {
@@ -53,7 +53,7 @@ void RandomDestinations::SendTo(int index) {
     AI* ai = GetComponent<AI>();
     if (!ai) return;
     if (index < 0 || index >= static_cast<int>(Destination.size())) {
-        hr::Log::Errorf("RandomDestinations on '{}': destination {} of {} is missing", gameObject().Path(),
+        hr::Log::Errorf("RandomDestinations on '{}': destination {} of {} is missing", GetGameObject().Path(),
                         index, Destination.size());
         return;
     }

@@ -21,7 +21,7 @@ void Recovery::Update() {
     if (bar.FillAmount() != 1.0f) return;
     if (ObjectEnable) ObjectEnable->SetActive(true);
     if (ObjectDisable) ObjectDisable->SetActive(false);
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
 }
 
 }  // namespace game

@@ -537,14 +537,14 @@ struct GlRenderer::Impl {
         const float range = std::isfinite(map.range) && map.range > 0.0f ? map.range : 25.0f;
         const float dot = std::clamp(std::min(half.x, half.y) * 0.07f, 3.0f, 14.0f);
         for (const MinimapMarker* marker : map.Markers()) {
-            glm::vec2 at = rect.Center() + map.ToMap(marker->transform().Position()) * half / range;
+            glm::vec2 at = rect.Center() + map.ToMap(marker->GetTransform().Position()) * half / range;
             at = glm::clamp(at, rect.min + dot, rect.max - dot);
             glm::vec4 ink = marker->icon ? ColorFromName(marker->icon->name) : kMarkerInk;
             Solid(EllipseShape({at - dot, at + dot}, 16), {glm::vec3(ink), alpha}, inside, 1.5f);
         }
         float heading = 90.0f;  // a map turned with its target shows the heading up
         if (const GameObject* followed = map.target.Get(); followed && !map.rotateWithTarget) {
-            glm::vec3 f = followed->transform().Forward();
+            glm::vec3 f = followed->GetTransform().Forward();
             heading = glm::degrees(std::atan2(f.z, f.x));
         }
         glm::vec2 along{std::cos(glm::radians(heading)), std::sin(glm::radians(heading))};

@@ -64,7 +64,7 @@ public:
             // A flat card in the object's x-y plane, 1 m across, tinted.
             glm::vec4 color = ColorFromName(sprite->sprite->name) * sprite->color;
             glm::mat4 upright = glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
-            Add(ShapeKind::Plane, object.transform().LocalToWorld() * upright, color, object);
+            Add(ShapeKind::Plane, object.GetTransform().LocalToWorld() * upright, color, object);
         }
         if (Live<VehicleController>(object) && !Live<MeshRenderer>(object)) {
             DrawCar(object);
@@ -86,7 +86,8 @@ private:
     }
 
     void DrawMesh(const GameObject& object, const MeshRenderer& mesh) {
-        glm::mat4 model = object.transform().LocalToWorld() * glm::translate(glm::mat4(1.0f), mesh.center) *
+        glm::mat4 model = object.GetTransform().LocalToWorld() *
+                          glm::translate(glm::mat4(1.0f), mesh.center) *
                           glm::scale(glm::mat4(1.0f), mesh.size);
         glm::vec4 color = MaterialColor(mesh.material, ColorFromName(object.Name()));
         switch (mesh.primitive) {
@@ -112,7 +113,7 @@ private:
     // Placed as the physics world places it: absolute lossy scale, spheres by the largest axis,
     // capsules by their own axis along and the larger other axis across.
     void DrawCollider(const GameObject& object, const Collider& collider) {
-        const Transform& xf = object.transform();
+        const Transform& xf = object.GetTransform();
         const glm::quat rotation = xf.Rotation();
         const glm::vec3 signedScale = xf.LossyScale(), scale = glm::abs(signedScale);
         const ColliderShape shape = collider.Shape();
@@ -151,7 +152,7 @@ private:
 
     // A standing figure: body, head, and a dark marker on the face so the player sees where it looks.
     void DrawCharacter(const GameObject& object) {
-        const Transform& xf = object.transform();
+        const Transform& xf = object.GetTransform();
         glm::vec3 scale = glm::abs(xf.LossyScale());
         glm::vec3 feet = xf.Position();
         float height = 1.8f * scale.y, radius = 0.3f * std::max(scale.x, scale.z);
@@ -203,7 +204,7 @@ private:
                 break;
             }
         }
-        const glm::mat4 toWorld = object.transform().LocalToWorld();
+        const glm::mat4 toWorld = object.GetTransform().LocalToWorld();
         glm::vec4 paint = ColorFromName(object.Name());
         auto box = [&](glm::vec3 c, glm::vec3 s, glm::vec4 color) {
             Add(ShapeKind::Box, toWorld * Place(c, {1, 0, 0, 0}, s), color, object);
@@ -270,7 +271,7 @@ WorldPicture PictureWorld(const Engine& engine, float aspect) {
     picture.ambientColor = glm::vec3(0.4f);
     picture.background = {0.56f, 0.76f, 0.93f, 1.0f};
     if (const Camera* camera = Camera::Rendering(engine)) {
-        const Transform& xf = camera->transform();
+        const Transform& xf = camera->GetTransform();
         picture.hasCamera = true;
         picture.cameraPosition = xf.Position();
         glm::mat4 pose = glm::translate(glm::mat4(1.0f), xf.Position()) * glm::mat4_cast(xf.Rotation());

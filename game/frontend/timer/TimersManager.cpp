@@ -49,12 +49,12 @@ void TimersManager::Awake() {
 }
 
 void TimersManager::Update() {
-    const float dt = engine().time.deltaTime;
+    const float dt = GetEngine().time.deltaTime;
     // Timers are only appended while this runs, so the indices below stay put.
     for (std::size_t i = timers.size(); i-- > 0;) {
         std::shared_ptr<Timer> timer = timers[i];
         // A timer stopped since the last frame is dropped without a tick (which would only warn).
-        if (!timer->IsFinished()) engine().Guard(this, "a timer", [&] { timer->Tick(dt); });
+        if (!timer->IsFinished()) GetEngine().Guard(this, "a timer", [&] { timer->Tick(dt); });
         if (timer->IsFinished()) timers.erase(timers.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

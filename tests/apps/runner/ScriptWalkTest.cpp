@@ -3,9 +3,9 @@
 
 #include <functional>
 
+#include "apps/runner/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "apps/runner/ScriptRunner.h"
 #include "game/player/PlayerMove.h"
 
 namespace {
@@ -29,7 +29,7 @@ struct Walk {
         ok = runner.Run(script);
         error = runner.Error();
     }
-    glm::vec3 Teacher() const { return engine.Find("Teacher")->transform().Position(); }
+    glm::vec3 Teacher() const { return engine.Find("Teacher")->GetTransform().Position(); }
 };
 
 TEST(ScriptWalkTest, SteersThePlayerToTheObjectAndLetsGo) {

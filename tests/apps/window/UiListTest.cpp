@@ -36,7 +36,7 @@ const char* KindName(UiItem::Kind kind) {
 std::vector<std::string> Describe(const std::vector<UiItem>& items) {
     std::vector<std::string> out;
     for (const UiItem& i : items) {
-        std::string line = std::string(KindName(i.kind)) + " " + i.component->gameObject().Name() + "@" +
+        std::string line = std::string(KindName(i.kind)) + " " + i.component->GetGameObject().Name() + "@" +
                            std::to_string(i.depth);
         if (!i.caption.empty() && i.kind != UiItem::Kind::Canvas) line += " '" + i.caption + "'";
         out.push_back(line);
@@ -80,7 +80,7 @@ TEST_F(UiListTest, ListsLiveWidgetsInHierarchyOrderWithCaptionsTakenFromTheirTex
     Make("Checkmark", background)->AddComponent<Image>();
     Label("Label", "Sound", toggle);
 
-    Label("Hidden", "not shown", canvas)->gameObject().SetActive(false);
+    Label("Hidden", "not shown", canvas)->GetGameObject().SetActive(false);
     Label("Muted", "not shown", canvas)->SetEnabled(false);
     Make("Volume", canvas)->AddComponent<Slider>();
     Make("Outside")->AddComponent<Text>()->text = "not on a canvas";

@@ -29,9 +29,9 @@ protected:
     void SetUp() override { Log::Reset(); }
     GameObject* Object(glm::vec3 position, glm::vec3 euler = {}, glm::vec3 scale = glm::vec3(1.0f)) {
         GameObject* o = engine.CreateObject("Thing");
-        o->transform().SetLocalPosition(position);
-        o->transform().SetLocalEulerAngles(euler);
-        o->transform().SetLocalScale(scale);
+        o->GetTransform().SetLocalPosition(position);
+        o->GetTransform().SetLocalEulerAngles(euler);
+        o->GetTransform().SetLocalScale(scale);
         return o;
     }
     Engine engine;

@@ -141,11 +141,11 @@ TEST_F(AudioTest, OneShotsAreHeardForTheirLengthAndStopWithTheSource) {
 
 TEST_F(AudioTest, DeactivationStopsAndPlayOnAwakePlaysAgain) {
     source->Play();
-    source->gameObject().SetActive(false);
+    source->GetGameObject().SetActive(false);
     EXPECT_FALSE(source->IsPlaying());
     source->Play();
     EXPECT_TRUE(Log::Contains("Play on 'Speaker' ignored: the audio source is inactive or disabled"));
-    source->gameObject().SetActive(true);  // playOnAwake is on by default
+    source->GetGameObject().SetActive(true);  // playOnAwake is on by default
     EXPECT_TRUE(source->IsPlaying());
     source->playOnAwake = false;
     source->SetEnabled(false);

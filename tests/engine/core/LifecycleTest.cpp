@@ -129,15 +129,15 @@ TEST_F(LifecycleTest, ToggledTwiceDuringUpdateItIsVisitedOncePerFrameAndLeavesCl
     b->onUpdate = [&] {
         b->onUpdate = nullptr;
         for (int i = 0; i < 2; ++i) {
-            a->gameObject().SetActive(false);
-            a->gameObject().SetActive(true);
+            a->GetGameObject().SetActive(false);
+            a->GetGameObject().SetActive(true);
         }
     };
     engine.Step(kDt);
     journal.clear();
     engine.Step(kDt);
     EXPECT_THAT(journal, UnorderedElementsAre("a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
-    engine.Destroy(&a->gameObject());
+    engine.Destroy(&a->GetGameObject());
     engine.Step(kDt);  // under the sanitizers a stale entry would be read here or at teardown
 }
 
@@ -176,15 +176,15 @@ TEST_F(LifecycleTest, LookupsFindComponentsOnParentsChildrenAndByTag) {
 TEST_F(LifecycleTest, TransformsComposeThroughParents) {
     hr::GameObject* parent = engine.CreateObject("P");
     hr::GameObject* child = engine.CreateObject("C", parent);
-    parent->transform().SetPosition({10, 0, 0});
-    parent->transform().SetEulerAngles({0, 90, 0});
-    child->transform().SetLocalPosition({0, 0, 1});  // one metre in front of the parent
-    glm::vec3 p = child->transform().Position();
+    parent->GetTransform().SetPosition({10, 0, 0});
+    parent->GetTransform().SetEulerAngles({0, 90, 0});
+    child->GetTransform().SetLocalPosition({0, 0, 1});  // one metre in front of the parent
+    glm::vec3 p = child->GetTransform().Position();
     EXPECT_NEAR(p.x, 11.0f, 1e-5f);
     EXPECT_NEAR(p.z, 0.0f, 1e-5f);
-    EXPECT_NEAR(child->transform().EulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_NEAR(child->GetTransform().EulerAngles().y, 90.0f, 1e-3f);
     child->SetParent(nullptr);
-    EXPECT_NEAR(child->transform().Position().x, 11.0f, 1e-5f) << "world pose kept on re-parenting";
+    EXPECT_NEAR(child->GetTransform().Position().x, 11.0f, 1e-5f) << "world pose kept on re-parenting";
 }
 
 }  // namespace

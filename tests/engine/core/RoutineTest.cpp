@@ -55,7 +55,8 @@ class RoutineTest : public testing::Test {
 protected:
     void SetUp() override { hr::Log::Reset(); }
     void Run(int frames) {
-        for (int i = 0; i < frames; ++i) engine.Step(kDt);
+        for (int i = 0; i < frames; ++i)
+            engine.Step(kDt);
     }
     hr::Engine engine;
     Stepper* stepper = engine.CreateObject("S")->AddComponent<Stepper>();
@@ -86,9 +87,9 @@ TEST_F(RoutineTest, DeactivationStopsRoutinesButDisablingTheComponentDoesNot) {
     stepper->SetEnabled(false);
     Run(2);
     EXPECT_EQ(stepper->steps, 4) << "disabling only the component leaves it running";
-    stepper->gameObject().SetActive(false);
+    stepper->GetGameObject().SetActive(false);
     Run(2);
-    stepper->gameObject().SetActive(true);
+    stepper->GetGameObject().SetActive(true);
     Run(2);
     EXPECT_EQ(stepper->steps, 4) << "deactivation stopped it for good";
     EXPECT_EQ(engine.RoutineCount(), 0u);
@@ -107,7 +108,7 @@ TEST_F(RoutineTest, StoppedByHandleAndByStopAllAndDestroy) {
     Run(1);
     EXPECT_EQ(stepper->steps, 3);
     stepper->StartCoroutine(stepper->Frames());
-    engine.Destroy(&stepper->gameObject());
+    engine.Destroy(&stepper->GetGameObject());
     Run(2);
     EXPECT_EQ(engine.RoutineCount(), 0u);
 }
@@ -128,7 +129,7 @@ TEST_F(RoutineTest, AwaitedTasksRunAsStepsAndAFailureEndsTheWholeRoutine) {
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsAnErrorAndDoesNothing) {
-    stepper->gameObject().SetActive(false);
+    stepper->GetGameObject().SetActive(false);
     EXPECT_FALSE(stepper->StartCoroutine(stepper->Frames()));
     EXPECT_TRUE(hr::Log::Contains("inactive"));
 }
@@ -136,7 +137,7 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsAnErrorAndDoesNothing) {
 TEST_F(RoutineTest, DelayedCallsRunOnGameTimeEvenWhileInactiveUntilCancelledOrDestroyed) {
     int fired = 0;
     stepper->Invoke([&] { ++fired; }, 0.3);
-    stepper->gameObject().SetActive(false);
+    stepper->GetGameObject().SetActive(false);
     engine.time.timeScale = 0;
     Run(10);
     EXPECT_EQ(fired, 0);

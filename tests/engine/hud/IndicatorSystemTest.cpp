@@ -22,7 +22,7 @@ protected:
     void SetUp() override { CameraScreen::Of(engine).SetSize(1000, 500); }
     IndicatorTarget* Target(const char* name, glm::vec3 at) {
         GameObject* o = engine.CreateObject(name);
-        o->transform().SetPosition(at);
+        o->GetTransform().SetPosition(at);
         return o->AddComponent<IndicatorTarget>();
     }
 
@@ -35,15 +35,15 @@ TEST_F(IndicatorSystemTest, OnlyTargetsThatAreOnGetAnEntry) {
     IndicatorTarget* quiz = Target("Quiz", {0, 0, 20});
     IndicatorTarget* atm = Target("Atm", {0, 0, 30});
     quiz->SetEnabled(false);
-    atm->gameObject().SetActive(false);
+    atm->GetGameObject().SetActive(false);
     auto arrows = IndicatorSystem::Arrows(engine);
     ASSERT_EQ(arrows.size(), 1u);
     EXPECT_EQ(arrows[0].target.Get(), car);
     EXPECT_TRUE(arrows[0].onScreen);
     EXPECT_NEAR(arrows[0].position.x, 500.0f, 1e-2f);
     EXPECT_NEAR(arrows[0].position.y, 250.0f, 1e-2f);
-    EXPECT_EQ(DumpObject(quiz->gameObject())["components"][0]["runtime"]["on"], false);
-    EXPECT_EQ(DumpObject(car->gameObject())["components"][0]["runtime"]["on"], true);
+    EXPECT_EQ(DumpObject(quiz->GetGameObject())["components"][0]["runtime"]["on"], false);
+    EXPECT_EQ(DumpObject(car->GetGameObject())["components"][0]["runtime"]["on"], true);
 
     camera->SetEnabled(false);
     EXPECT_TRUE(IndicatorSystem::Arrows(engine).empty()) << "no rendering camera, no arrows";
@@ -67,7 +67,7 @@ TEST_F(IndicatorSystemTest, AnOffScreenTargetGetsAnArrowOnTheEdgeTowardIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameObject* o = engine.CreateObject(c.what);
-        o->transform().SetPosition(c.at);
+        o->GetTransform().SetPosition(c.at);
         o->AddComponent<IndicatorTarget>();
         auto arrows = IndicatorSystem::Arrows(*camera, 20.0f);
         ASSERT_EQ(arrows.size(), 1u);

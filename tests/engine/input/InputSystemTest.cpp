@@ -69,7 +69,7 @@ TEST_F(InputTest, EdgesLastOneFrameAndSwitchesHoldUntilReleased) {
             expected.push_back(f.seen);
         }
         EXPECT_EQ(probe->frames, expected);
-        engine.Destroy(&probe->gameObject());
+        engine.Destroy(&probe->GetGameObject());
     }
 }
 

@@ -28,15 +28,15 @@ protected:
     }
     hr::NavMeshAgent* MakeAgent(glm::vec3 at) {
         hr::GameObject* o = engine.CreateObject("Agent");
-        o->transform().SetPosition(at);
+        o->GetTransform().SetPosition(at);
         return o->AddComponent<hr::NavMeshAgent>();
     }
     // Steps until the agent stands still at the end of its path; false when it never gets there.
     bool WalkToEnd(hr::NavMeshAgent& agent, int maxFrames = 900) {
         for (int i = 0; i < maxFrames; ++i) {
             engine.Step(kStep);
-            if (!agent.pathPending() && agent.hasPath() && agent.velocity() == glm::vec3(0) &&
-                agent.remainingDistance() <= agent.stoppingDistance)
+            if (!agent.PathPending() && agent.HasPath() && agent.Velocity() == glm::vec3(0) &&
+                agent.RemainingDistance() <= agent.stoppingDistance)
                 return true;
         }
         return false;
@@ -52,44 +52,44 @@ TEST_F(NavMeshAgentTest, WalksAroundAnObstacleAndStopsWithinItsStoppingDistance)
         agent->stoppingDistance = stopping;
         const glm::vec3 goal(6, 0, 0);
         ASSERT_TRUE(agent->SetDestination(goal));
-        EXPECT_TRUE(agent->pathPending());
-        EXPECT_FALSE(agent->hasPath());
+        EXPECT_TRUE(agent->PathPending());
+        EXPECT_FALSE(agent->HasPath());
         engine.Step(kStep);
-        EXPECT_FALSE(agent->pathPending()) << "computed at the start of the next frame";
-        ASSERT_TRUE(agent->hasPath());
-        EXPECT_EQ(agent->pathStatus(), hr::NavMeshPathStatus::Complete);
+        EXPECT_FALSE(agent->PathPending()) << "computed at the start of the next frame";
+        ASSERT_TRUE(agent->HasPath());
+        EXPECT_EQ(agent->PathStatus(), hr::NavMeshPathStatus::Complete);
         EXPECT_GE(agent->Corners().size(), 3u) << "the path bends around the wall";
-        EXPECT_GT(agent->remainingDistance(), 12.5f);
+        EXPECT_GT(agent->RemainingDistance(), 12.5f);
 
-        float last = agent->remainingDistance();
+        float last = agent->RemainingDistance();
         bool crossedWall = false, leftFloor = false, grew = false;
         for (int i = 0;
-             i < 900 && !(agent->velocity() == glm::vec3(0) && agent->remainingDistance() <= stopping); ++i) {
+             i < 900 && !(agent->Velocity() == glm::vec3(0) && agent->RemainingDistance() <= stopping); ++i) {
             engine.Step(kStep);
-            glm::vec3 p = agent->transform().Position();
+            glm::vec3 p = agent->GetTransform().Position();
             crossedWall |= std::abs(p.x) < 0.9f && std::abs(p.z) < 4.4f;
             leftFloor |= std::abs(p.y) > 0.03f;
-            grew |= agent->remainingDistance() > last + 1e-3f;
-            last = agent->remainingDistance();
+            grew |= agent->RemainingDistance() > last + 1e-3f;
+            last = agent->RemainingDistance();
         }
         EXPECT_FALSE(crossedWall);
         EXPECT_FALSE(leftFloor) << "positions keep to the mesh height";
         EXPECT_FALSE(grew) << "the distance left only falls";
-        glm::vec3 end = agent->transform().Position();
+        glm::vec3 end = agent->GetTransform().Position();
         float off = glm::distance(glm::vec2(end.x, end.z), glm::vec2(goal.x, goal.z));
-        EXPECT_LE(agent->remainingDistance(), stopping);
+        EXPECT_LE(agent->RemainingDistance(), stopping);
         EXPECT_LE(off, std::max(stopping, 0.01f));
         if (stopping == 0.0f) {
-            EXPECT_EQ(agent->remainingDistance(), 0.0f);
+            EXPECT_EQ(agent->RemainingDistance(), 0.0f);
         } else {
             EXPECT_GT(off, stopping - 0.1f) << "it stops as soon as it is close enough";
             // Settled a little inside, so a straight-line check from its raised position passes too.
-            EXPECT_LE(agent->remainingDistance(), stopping - 0.04f);
+            EXPECT_LE(agent->RemainingDistance(), stopping - 0.04f);
             EXPECT_LE(glm::distance(end, goal), stopping);
         }
         engine.Step(kStep);
-        EXPECT_EQ(agent->transform().Position(), end) << "and stays there";
-        engine.Destroy(&agent->gameObject());
+        EXPECT_EQ(agent->GetTransform().Position(), end) << "and stays there";
+        engine.Destroy(&agent->GetGameObject());
         engine.Step(kStep);
     }
 }
@@ -100,26 +100,26 @@ TEST_F(NavMeshAgentTest, StopHoldsTheAgentAndResumeCarriesOn) {
     hrtest::Steps(engine, 30);
     agent->Stop();
     engine.Step(kStep);
-    glm::vec3 held = agent->transform().Position();
+    glm::vec3 held = agent->GetTransform().Position();
     hrtest::Steps(engine, 30);
-    EXPECT_EQ(agent->transform().Position(), held);
-    EXPECT_EQ(agent->velocity(), glm::vec3(0));
-    EXPECT_TRUE(agent->isStopped());
+    EXPECT_EQ(agent->GetTransform().Position(), held);
+    EXPECT_EQ(agent->Velocity(), glm::vec3(0));
+    EXPECT_TRUE(agent->IsStopped());
     agent->Resume();
     EXPECT_TRUE(WalkToEnd(*agent));
-    EXPECT_NEAR(agent->transform().Position().x, 6.0f, 0.01f);
+    EXPECT_NEAR(agent->GetTransform().Position().x, 6.0f, 0.01f);
 }
 
 TEST_F(NavMeshAgentTest, TurnsTowardItsMotionNoFasterThanItsAngularSpeed) {
     hr::NavMeshAgent* agent = MakeAgent({-6, 0, 6});
-    agent->transform().SetEulerAngles({0, 180, 0});  // facing -z; the walk goes +x
+    agent->GetTransform().SetEulerAngles({0, 180, 0});  // facing -z; the walk goes +x
     agent->angularSpeed = 90.0f;
     agent->SetDestination({6, 0, 6});
     engine.Step(kStep);  // plans and takes the first step
-    float yaw = agent->transform().EulerAngles().y;
+    float yaw = agent->GetTransform().EulerAngles().y;
     EXPECT_NEAR(yaw, 180.0f - 90.0f * kStep, 0.01f) << "one frame of turning toward +x";
     hrtest::Steps(engine, 90);
-    glm::vec3 f = agent->transform().Forward();
+    glm::vec3 f = agent->GetTransform().Forward();
     EXPECT_NEAR(f.x, 1.0f, 1e-3f);
 }
 
@@ -128,16 +128,16 @@ TEST_F(NavMeshAgentTest, ADisabledAgentKeepsStillAndDropsItsPath) {
     agent->SetDestination({6, 0, 6});
     hrtest::Steps(engine, 10);
     agent->SetEnabled(false);
-    glm::vec3 held = agent->transform().Position();
+    glm::vec3 held = agent->GetTransform().Position();
     hrtest::Steps(engine, 10);
-    EXPECT_EQ(agent->transform().Position(), held);
-    EXPECT_FALSE(agent->hasPath());
+    EXPECT_EQ(agent->GetTransform().Position(), held);
+    EXPECT_FALSE(agent->HasPath());
     EXPECT_FALSE(agent->SetDestination({6, 0, 6}));
     EXPECT_TRUE(hr::Log::Contains("disabled agent"));
 
     agent->SetEnabled(true);
     hrtest::Steps(engine, 10);
-    EXPECT_EQ(agent->transform().Position(), held) << "no path until it is given one again";
+    EXPECT_EQ(agent->GetTransform().Position(), held) << "no path until it is given one again";
     EXPECT_TRUE(agent->SetDestination({6, 0, 6}));
     EXPECT_TRUE(WalkToEnd(*agent));
 }
@@ -146,10 +146,10 @@ TEST_F(NavMeshAgentTest, AnAgentMovedByAScriptWalksOnFromWhereItWasPut) {
     hr::NavMeshAgent* agent = MakeAgent({-6, 0, 6});
     agent->SetDestination({6, 0, 6});
     hrtest::Steps(engine, 10);
-    agent->transform().SetPosition({-6, 0, -6});  // the other side of the floor
+    agent->GetTransform().SetPosition({-6, 0, -6});  // the other side of the floor
     ASSERT_TRUE(WalkToEnd(*agent));
-    EXPECT_NEAR(agent->transform().Position().x, 6.0f, 0.01f);
-    EXPECT_NEAR(agent->transform().Position().z, 6.0f, 0.01f);
+    EXPECT_NEAR(agent->GetTransform().Position().x, 6.0f, 0.01f);
+    EXPECT_NEAR(agent->GetTransform().Position().z, 6.0f, 0.01f);
 }
 
 TEST_F(NavMeshAgentTest, AnUnreachableDestinationLeadsToItsNearestPoint) {
@@ -158,8 +158,8 @@ TEST_F(NavMeshAgentTest, AnUnreachableDestinationLeadsToItsNearestPoint) {
     hr::NavMeshAgent* agent = MakeAgent({-6, 0, 6});
     agent->SetDestination({0, 3.5f, 30});
     ASSERT_TRUE(WalkToEnd(*agent));
-    EXPECT_EQ(agent->pathStatus(), hr::NavMeshPathStatus::Partial);
-    EXPECT_GT(agent->transform().Position().z, 9.0f) << "at the floor's edge nearest the island";
+    EXPECT_EQ(agent->PathStatus(), hr::NavMeshPathStatus::Partial);
+    EXPECT_GT(agent->GetTransform().Position().z, 9.0f) << "at the floor's edge nearest the island";
 }
 
 TEST_F(NavMeshAgentTest, OnlyStaticSceneryIsBuiltIntoTheMesh) {
@@ -186,7 +186,7 @@ TEST_F(NavMeshAgentTest, AnAgentsBodyEntersTriggerVolumesOnItsWay) {
     hr::GameObject* zone = MakeBox(engine, "Zone", {0, 1, 7}, {2, 2, 2}, /*trigger=*/true);
     auto* zoneLog = zone->AddComponent<PhysicsRecorder>();
     hr::NavMeshAgent* agent = MakeAgent({-6, 0, 7});
-    hr::GameObject& o = agent->gameObject();
+    hr::GameObject& o = agent->GetGameObject();
     auto* capsule = o.AddComponent<hr::CapsuleCollider>();
     capsule->center = {0, 1, 0};
     capsule->radius = 0.4f;
@@ -205,7 +205,7 @@ TEST_F(NavMeshAgentTest, BaseOffsetRaisesTheObjectAboveTheMeshAndTheDumpShowsThe
     agent->DumpRuntime(out);
     EXPECT_EQ(out["pathPending"], true);
     hrtest::Steps(engine, 5);
-    EXPECT_NEAR(agent->transform().Position().y, 1.0f, 0.03f);
+    EXPECT_NEAR(agent->GetTransform().Position().y, 1.0f, 0.03f);
     agent->Stop();
     agent->DumpRuntime(out);
     EXPECT_EQ(out["destination"], nlohmann::json::array({6.0f, 0.0f, 6.0f}));

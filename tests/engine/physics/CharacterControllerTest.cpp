@@ -20,7 +20,7 @@ protected:
     void SetUp() override { hr::Log::Reset(); }
     // One frame of the player's walk: horizontal speed, gravity added to the vertical speed each frame.
     void Walk(hr::CharacterController& cc, glm::vec3 horizontal, float gravity = 20.0f) {
-        if (cc.isGrounded()) fall = 0.0f;
+        if (cc.IsGrounded()) fall = 0.0f;
         fall -= gravity * kStep;
         engine.Step(kStep);
         cc.Move(horizontal * kStep + glm::vec3(0, fall * kStep, 0));
@@ -32,18 +32,18 @@ protected:
 TEST_F(CharacterControllerTest, StandsGroundedOnAFloorWithItsSkinBelow) {
     MakeFloor(engine);
     hr::CharacterController* cc = MakeCharacter(engine, "Player", {0, 0.5f, 0});
-    EXPECT_FALSE(cc->isGrounded());
+    EXPECT_FALSE(cc->IsGrounded());
     for (int i = 0; i < 30; ++i)
         Walk(*cc, {0, 0, 0});
-    EXPECT_TRUE(cc->isGrounded());
-    EXPECT_TRUE(cc->collisionFlags() & hr::kCollidedBelow);
-    EXPECT_NEAR(cc->transform().Position().y, kSkin, 1e-3f);
+    EXPECT_TRUE(cc->IsGrounded());
+    EXPECT_TRUE(cc->CollisionFlags() & hr::kCollidedBelow);
+    EXPECT_NEAR(cc->GetTransform().Position().y, kSkin, 1e-3f);
 
     cc->Move({0, 0, 0});
-    EXPECT_TRUE(cc->isGrounded()) << "standing still on the floor is still grounded";
+    EXPECT_TRUE(cc->IsGrounded()) << "standing still on the floor is still grounded";
     cc->Move({0, 0.5f, 0});
-    EXPECT_FALSE(cc->isGrounded()) << "moving up is never grounded";
-    EXPECT_NEAR(cc->transform().Position().y, kSkin + 0.5f, 1e-4f);
+    EXPECT_FALSE(cc->IsGrounded()) << "moving up is never grounded";
+    EXPECT_NEAR(cc->GetTransform().Position().y, kSkin + 0.5f, 1e-4f);
 }
 
 TEST_F(CharacterControllerTest, WalkingOffALedgeLosesGroundThenFallsUnderTheCallersGravity) {
@@ -52,26 +52,26 @@ TEST_F(CharacterControllerTest, WalkingOffALedgeLosesGroundThenFallsUnderTheCall
     hr::CharacterController* cc = MakeCharacter(engine, "Player", {-2, kSkin, 0});
     for (int i = 0; i < 5; ++i)
         Walk(*cc, {0, 0, 0});
-    ASSERT_TRUE(cc->isGrounded());
+    ASSERT_TRUE(cc->IsGrounded());
 
     int frames = 0;
-    while (cc->isGrounded() && frames < 120)
+    while (cc->IsGrounded() && frames < 120)
         Walk(*cc, {3, 0, 0}), ++frames;
-    ASSERT_FALSE(cc->isGrounded()) << "still grounded after " << frames << " frames";
-    EXPECT_GT(cc->transform().Position().x, 0.0f) << "ground is lost only past the edge";
-    EXPECT_LT(cc->transform().Position().x, 0.5f);
+    ASSERT_FALSE(cc->IsGrounded()) << "still grounded after " << frames << " frames";
+    EXPECT_GT(cc->GetTransform().Position().x, 0.0f) << "ground is lost only past the edge";
+    EXPECT_LT(cc->GetTransform().Position().x, 0.5f);
 
     // In the air the fall speeds up frame by frame until it lands on the floor below.
     std::vector<float> heights;
-    while (!cc->isGrounded() && heights.size() < 200) {
+    while (!cc->IsGrounded() && heights.size() < 200) {
         Walk(*cc, {3, 0, 0});
-        heights.push_back(cc->transform().Position().y);
+        heights.push_back(cc->GetTransform().Position().y);
     }
-    ASSERT_TRUE(cc->isGrounded());
+    ASSERT_TRUE(cc->IsGrounded());
     ASSERT_GE(heights.size(), 10u);
     EXPECT_LT(heights[4] - heights[5], heights[8] - heights[9]) << "falling accelerates";
-    EXPECT_NEAR(cc->transform().Position().y, -3.0f + kSkin, 1e-3f);
-    EXPECT_LT(cc->velocity().y, 0.0f);
+    EXPECT_NEAR(cc->GetTransform().Position().y, -3.0f + kSkin, 1e-3f);
+    EXPECT_LT(cc->Velocity().y, 0.0f);
 }
 
 TEST_F(CharacterControllerTest, ADiagonalMoveIntoAWallKeepsThePartAlongTheWall) {
@@ -82,7 +82,7 @@ TEST_F(CharacterControllerTest, ADiagonalMoveIntoAWallKeepsThePartAlongTheWall) 
         Walk(*cc, {0, 0, 0});
 
     int flags = cc->Move({3, 0, 3});
-    glm::vec3 p = cc->transform().Position();
+    glm::vec3 p = cc->GetTransform().Position();
     EXPECT_NEAR(p.x, 2.0f - 0.5f - kSkin, 1e-3f) << "stopped its radius and skin short of the wall";
     EXPECT_NEAR(p.z, 3.0f, 1e-3f) << "the part along the wall is kept in full";
     EXPECT_NEAR(p.y, kSkin, 1e-3f);
@@ -90,9 +90,9 @@ TEST_F(CharacterControllerTest, ADiagonalMoveIntoAWallKeepsThePartAlongTheWall) 
 
     // Pushing straight on goes nowhere, and backing away is free.
     cc->Move({1, 0, 0});
-    EXPECT_NEAR(cc->transform().Position().x, 2.0f - 0.5f - kSkin, 1e-3f);
+    EXPECT_NEAR(cc->GetTransform().Position().x, 2.0f - 0.5f - kSkin, 1e-3f);
     cc->Move({-1, 0, 0});
-    EXPECT_NEAR(cc->transform().Position().x, 2.0f - 0.5f - kSkin - 1.0f, 1e-3f);
+    EXPECT_NEAR(cc->GetTransform().Position().x, 2.0f - 0.5f - kSkin - 1.0f, 1e-3f);
 }
 
 TEST(CharacterControllerSteps, ClimbsLedgesUpToTheStepOffsetAndTreatsHigherOnesAsWalls) {
@@ -108,12 +108,12 @@ TEST(CharacterControllerSteps, ClimbsLedgesUpToTheStepOffsetAndTreatsHigherOnesA
         hr::CharacterController* cc = MakeCharacter(local, "Player", {0, kSkin, 0});
         float speedY = 0.0f;
         for (int i = 0; i < 90; ++i) {
-            if (cc->isGrounded()) speedY = 0.0f;
+            if (cc->IsGrounded()) speedY = 0.0f;
             speedY -= 20.0f * kStep;
             local.Step(kStep);
             cc->Move(glm::vec3(2.0f * kStep, speedY * kStep, 0));
         }
-        glm::vec3 p = cc->transform().Position();
+        glm::vec3 p = cc->GetTransform().Position();
         if (c.climbs) {
             EXPECT_GT(p.x, 2.5f);
             EXPECT_NEAR(p.y, c.ledge + kSkin, 2e-3f);
@@ -122,7 +122,7 @@ TEST(CharacterControllerSteps, ClimbsLedgesUpToTheStepOffsetAndTreatsHigherOnesA
             EXPECT_GT(p.x, 2.0f - 0.5f - kSkin - 1e-3f);
             EXPECT_NEAR(p.y, kSkin, 2e-3f);
         }
-        EXPECT_TRUE(cc->isGrounded());
+        EXPECT_TRUE(cc->IsGrounded());
     }
 }
 
@@ -134,12 +134,13 @@ TEST_F(CharacterControllerTest, TriggersAndDynamicBodiesDoNotBlockButKinematicOn
     body->useGravity = false;
     hr::CharacterController* cc = MakeCharacter(engine, "Player", {0, kSkin, 0});
     cc->Move({5, 0, 0});
-    EXPECT_NEAR(cc->transform().Position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(cc->GetTransform().Position().x, 5.0f, 1e-4f);
     cc->Move({2, 0, 0});
 
     body->isKinematic = true;
     cc->Move({-5, 0, 0});
-    EXPECT_NEAR(cc->transform().Position().x, 4.5f + 0.5f + kSkin, 1e-3f) << "stopped by the kinematic crate";
+    EXPECT_NEAR(cc->GetTransform().Position().x, 4.5f + 0.5f + kSkin, 1e-3f)
+        << "stopped by the kinematic crate";
 }
 
 TEST_F(CharacterControllerTest, ADisabledControllerNeitherMovesNorBlocks) {
@@ -147,13 +148,14 @@ TEST_F(CharacterControllerTest, ADisabledControllerNeitherMovesNorBlocks) {
     hr::CharacterController* other = MakeCharacter(engine, "Other", {2, kSkin, 0});
     hr::CharacterController* cc = MakeCharacter(engine, "Player", {0, kSkin, 0});
     cc->Move({3, 0, 0});
-    EXPECT_NEAR(cc->transform().Position().x, 2.0f - 1.0f - kSkin, 1e-3f) << "controllers block each other";
+    EXPECT_NEAR(cc->GetTransform().Position().x, 2.0f - 1.0f - kSkin, 1e-3f)
+        << "controllers block each other";
 
     other->SetEnabled(false);
     EXPECT_EQ(other->Move({1, 0, 0}), hr::kCollidedNone);
-    EXPECT_EQ(other->transform().Position().x, 2.0f);
+    EXPECT_EQ(other->GetTransform().Position().x, 2.0f);
     cc->Move({3, 0, 0});
-    EXPECT_NEAR(cc->transform().Position().x, 4.0f - kSkin, 1e-3f);
+    EXPECT_NEAR(cc->GetTransform().Position().x, 4.0f - kSkin, 1e-3f);
 }
 
 TEST_F(CharacterControllerTest, SimpleMoveFallsUnderWorldGravityAndLands) {
@@ -165,8 +167,8 @@ TEST_F(CharacterControllerTest, SimpleMoveFallsUnderWorldGravityAndLands) {
         grounded = cc->SimpleMove({1, 50, 0});
     }
     EXPECT_TRUE(grounded);
-    EXPECT_NEAR(cc->transform().Position().y, kSkin, 5e-3f) << "a fast landing may stop a hair early";
-    EXPECT_GT(cc->transform().Position().x, 0.5f);
+    EXPECT_NEAR(cc->GetTransform().Position().y, kSkin, 5e-3f) << "a fast landing may stop a hair early";
+    EXPECT_GT(cc->GetTransform().Position().x, 0.5f);
 }
 
 TEST_F(CharacterControllerTest, TheDumpShowsGroundAndVelocity) {

@@ -36,7 +36,7 @@ public:
 
 private:
     void Note(const char* what, hr::Collider& other) {
-        journal.push_back(std::string(what) + " " + other.gameObject().Name());
+        journal.push_back(std::string(what) + " " + other.GetGameObject().Name());
         if (onEvent) onEvent(what, other);
     }
 };
@@ -44,7 +44,7 @@ private:
 inline hr::GameObject* MakeBox(hr::Engine& engine, const std::string& name, glm::vec3 position,
                                glm::vec3 size, bool trigger = false) {
     hr::GameObject* o = engine.CreateObject(name);
-    o->transform().SetPosition(position);
+    o->GetTransform().SetPosition(position);
     auto* box = o->AddComponent<hr::BoxCollider>();
     box->size = size;
     box->isTrigger = trigger;
@@ -59,7 +59,7 @@ inline hr::GameObject* MakeFloor(hr::Engine& engine, float top = 0.0f, glm::vec3
 
 inline hr::CharacterController* MakeCharacter(hr::Engine& engine, const std::string& name, glm::vec3 feet) {
     hr::GameObject* o = engine.CreateObject(name);
-    o->transform().SetPosition(feet);
+    o->GetTransform().SetPosition(feet);
     auto* cc = o->AddComponent<hr::CharacterController>();
     cc->center = {0.0f, 1.0f, 0.0f};  // origin at the feet
     return cc;

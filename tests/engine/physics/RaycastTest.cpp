@@ -39,13 +39,13 @@ TEST_F(PhysicsCasts, ALinecastHitsTheNearerOfTwoWalls) {
 }
 
 TEST_F(PhysicsCasts, RaycastsSeeCollidersWhereTheyAreNowAndSkipWhatIsOff) {
-    near->transform().SetPosition({1, 0, 0});  // moved by a script, no step since
+    near->GetTransform().SetPosition({1, 0, 0});  // moved by a script, no step since
     ASSERT_TRUE(World().Raycast({0, 0, 0}, {2, 0, 0}, 100.0f, hit));
     EXPECT_NEAR(hit.distance, 0.75f, 1e-4f);
 
     near->GetComponent<hr::BoxCollider>()->SetEnabled(false);
     ASSERT_TRUE(World().Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, hit));
-    EXPECT_EQ(hit.collider->gameObject().Name(), "Far");
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Far");
 
     far->SetActive(false);
     EXPECT_FALSE(World().Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, hit));
@@ -54,13 +54,13 @@ TEST_F(PhysicsCasts, RaycastsSeeCollidersWhereTheyAreNowAndSkipWhatIsOff) {
 TEST_F(PhysicsCasts, TriggersAreSkippedUnlessAskedForAndLayersCanBeMaskedOut) {
     hr::GameObject* zone = MakeBox(engine, "Zone", {1, 0, 0}, {0.5f, 4, 4}, /*trigger=*/true);
     ASSERT_TRUE(World().Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, hit));
-    EXPECT_EQ(hit.collider->gameObject().Name(), "Near");
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Near");
     ASSERT_TRUE(World().Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, hit, hr::kAllLayers, /*hitTriggers=*/true));
     EXPECT_EQ(hit.collider.Get(), zone->GetComponent<hr::Collider>());
 
     near->SetLayer(3);
     ASSERT_TRUE(World().Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, hit, ~(1 << 3)));
-    EXPECT_EQ(hit.collider->gameObject().Name(), "Far");
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Far");
 }
 
 TEST_F(PhysicsCasts, DegenerateRaysHitNothing) {
@@ -73,7 +73,7 @@ TEST_F(PhysicsCasts, DegenerateRaysHitNothing) {
 
 TEST_F(PhysicsCasts, AHitOnABodyNamesTheColliderItMet) {
     hr::GameObject* cart = engine.CreateObject("Cart");
-    cart->transform().SetPosition({0, 5, 0});
+    cart->GetTransform().SetPosition({0, 5, 0});
     auto* low = cart->AddComponent<hr::BoxCollider>();
     low->center = {0, -1, 0};
     auto* high = cart->AddComponent<hr::SphereCollider>();

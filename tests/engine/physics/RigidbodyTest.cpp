@@ -23,7 +23,7 @@ protected:
     void SetUp() override { hr::Log::Reset(); }
     hr::Rigidbody* MakeBall(const std::string& name, glm::vec3 at, float radius = 0.5f) {
         hr::GameObject* o = engine.CreateObject(name);
-        o->transform().SetPosition(at);
+        o->GetTransform().SetPosition(at);
         o->AddComponent<hr::SphereCollider>()->radius = radius;
         return o->AddComponent<hr::Rigidbody>();
     }
@@ -37,39 +37,39 @@ TEST_F(RigidbodyTest, DragDampsVelocityByOneOverOnePlusDragTimesTheStep) {
     body->SetVelocity({10, 0, 0});
     Steps(engine, 60);
     float expected = 10.0f * std::pow(1.0f / (1.0f + 1.5f * kStep), 60.0f);
-    EXPECT_NEAR(body->velocity().x, expected, 1e-3f);
-    EXPECT_LT(body->transform().Position().x, 10.0f) << "it covered less than it would undamped";
+    EXPECT_NEAR(body->Velocity().x, expected, 1e-3f);
+    EXPECT_LT(body->GetTransform().Position().x, 10.0f) << "it covered less than it would undamped";
 
     body->drag = 0.0f;
     Steps(engine, 30);
-    EXPECT_NEAR(body->velocity().x, expected, 1e-3f) << "no drag, no slowing";
+    EXPECT_NEAR(body->Velocity().x, expected, 1e-3f) << "no drag, no slowing";
 }
 
 TEST_F(RigidbodyTest, AKinematicBodyHoldsWhereItIsPutAndFallsOnceReleased) {
     hr::Rigidbody* body = MakeBall("Car", {0, 5, 0});
     body->isKinematic = true;
     Steps(engine, 30);
-    EXPECT_EQ(body->transform().Position(), glm::vec3(0, 5, 0));
-    EXPECT_EQ(body->velocity(), glm::vec3(0));
+    EXPECT_EQ(body->GetTransform().Position(), glm::vec3(0, 5, 0));
+    EXPECT_EQ(body->Velocity(), glm::vec3(0));
     body->AddForce({1000, 0, 0});
     body->SetVelocity({5, 0, 0});
     Steps(engine, 5);
-    EXPECT_EQ(body->transform().Position(), glm::vec3(0, 5, 0)) << "forces and velocities do not move it";
+    EXPECT_EQ(body->GetTransform().Position(), glm::vec3(0, 5, 0)) << "forces and velocities do not move it";
 
-    body->transform().SetPosition({3, 5, 0});  // parked by a script
+    body->GetTransform().SetPosition({3, 5, 0});  // parked by a script
     Steps(engine, 5);
-    EXPECT_EQ(body->transform().Position(), glm::vec3(3, 5, 0));
+    EXPECT_EQ(body->GetTransform().Position(), glm::vec3(3, 5, 0));
 
     body->isKinematic = false;
     Steps(engine, 30);
-    EXPECT_LT(body->transform().Position().y, 5.0f - 1.0f);
-    EXPECT_LT(body->velocity().y, -4.0f);
+    EXPECT_LT(body->GetTransform().Position().y, 5.0f - 1.0f);
+    EXPECT_LT(body->Velocity().y, -4.0f);
 
     body->isKinematic = true;
-    glm::vec3 held = body->transform().Position();
+    glm::vec3 held = body->GetTransform().Position();
     Steps(engine, 10);
-    EXPECT_EQ(body->transform().Position(), held);
-    EXPECT_EQ(body->velocity(), glm::vec3(0));
+    EXPECT_EQ(body->GetTransform().Position(), held);
+    EXPECT_EQ(body->Velocity(), glm::vec3(0));
 }
 
 TEST(RigidbodyForces, ForceModesChangeVelocityAsDocumented) {
@@ -89,40 +89,40 @@ TEST(RigidbodyForces, ForceModesChangeVelocityAsDocumented) {
         body->useGravity = false;
         body->AddForce({10, 0, 0}, c.mode);
         local.Step(kStep);
-        EXPECT_NEAR(body->velocity().x, c.expected, 1e-5f);
+        EXPECT_NEAR(body->Velocity().x, c.expected, 1e-5f);
         local.Step(kStep);
-        EXPECT_NEAR(body->velocity().x, c.expected, 1e-5f) << "a push lasts one step";
+        EXPECT_NEAR(body->Velocity().x, c.expected, 1e-5f) << "a push lasts one step";
     }
 }
 
 TEST_F(RigidbodyTest, RelativeForcesAndTorquesFollowTheBodysAxes) {
     hr::GameObject* o = engine.CreateObject("Box");
     o->AddComponent<hr::BoxCollider>();
-    o->transform().SetEulerAngles({0, 90, 0});  // forward is +x
+    o->GetTransform().SetEulerAngles({0, 90, 0});  // forward is +x
     auto* body = o->AddComponent<hr::Rigidbody>();
     body->useGravity = false;
     body->angularDrag = 0.0f;
     body->AddRelativeForce({0, 0, 6}, hr::ForceMode::VelocityChange);
     body->AddRelativeTorque({0, 0, 2}, hr::ForceMode::VelocityChange);
     engine.Step(kStep);
-    EXPECT_NEAR(body->velocity().x, 6.0f, 1e-4f);
-    EXPECT_NEAR(body->velocity().z, 0.0f, 1e-4f);
-    EXPECT_NEAR(body->angularVelocity().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(body->Velocity().x, 6.0f, 1e-4f);
+    EXPECT_NEAR(body->Velocity().z, 0.0f, 1e-4f);
+    EXPECT_NEAR(body->AngularVelocity().x, 2.0f, 1e-4f);
 
     body->freezeRotation = true;
     body->AddTorque({0, 5, 0}, hr::ForceMode::VelocityChange);
     engine.Step(kStep);
-    EXPECT_EQ(body->angularVelocity(), glm::vec3(0));
+    EXPECT_EQ(body->AngularVelocity(), glm::vec3(0));
 }
 
 TEST_F(RigidbodyTest, ABallLandsOnTheFloorAndBothHearTheCollisionOnce) {
     hr::GameObject* floor = MakeFloor(engine);
     auto* floorLog = floor->AddComponent<PhysicsRecorder>();
     hr::Rigidbody* ball = MakeBall("Ball", {0, 2, 0});
-    auto* ballLog = ball->gameObject().AddComponent<PhysicsRecorder>();
+    auto* ballLog = ball->GetGameObject().AddComponent<PhysicsRecorder>();
     Steps(engine, 120);
-    EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.02f);
-    EXPECT_NEAR(ball->velocity().y, 0.0f, 0.05f);
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(ball->Velocity().y, 0.0f, 0.05f);
     EXPECT_THAT(ballLog->journal, ElementsAre("hit Floor"));
     EXPECT_THAT(floorLog->journal, ElementsAre("hit Ball"));
     const hr::Collision& hit = ballLog->collisions[0];
@@ -139,10 +139,10 @@ TEST_F(RigidbodyTest, AScriptMovingADynamicBodyTeleportsIt) {
     MakeFloor(engine);
     hr::Rigidbody* ball = MakeBall("Ball", {0, 0.5f, 0});
     Steps(engine, 10);
-    ball->transform().SetPosition({5, 0.5f, 5});
+    ball->GetTransform().SetPosition({5, 0.5f, 5});
     Steps(engine, 10);
-    EXPECT_NEAR(ball->transform().Position().x, 5.0f, 1e-3f);
-    EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(ball->GetTransform().Position().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(RigidbodyTest, AnInvalidMassIsReportedAndTheBodyStillMoves) {
@@ -150,7 +150,7 @@ TEST_F(RigidbodyTest, AnInvalidMassIsReportedAndTheBodyStillMoves) {
     body->mass = 0.0f;
     Steps(engine, 10);
     EXPECT_TRUE(hr::Log::Contains("mass 0 is not above zero"));
-    EXPECT_LT(body->transform().Position().y, 5.0f);
+    EXPECT_LT(body->GetTransform().Position().y, 5.0f);
 }
 
 // Balls dropped into a pile, run twice: every pose matches to the bit.
@@ -161,7 +161,7 @@ std::vector<float> RunPile() {
     std::vector<hr::Rigidbody*> balls;
     for (int i = 0; i < 8; ++i) {
         hr::GameObject* o = engine.CreateObject("Ball" + std::to_string(i));
-        o->transform().SetPosition({0.3f * (i % 3), 1.0f + 1.1f * i, 0.2f * (i % 2)});
+        o->GetTransform().SetPosition({0.3f * (i % 3), 1.0f + 1.1f * i, 0.2f * (i % 2)});
         o->AddComponent<hr::SphereCollider>()->radius = 0.4f;
         auto* body = o->AddComponent<hr::Rigidbody>();
         body->AddForce({200, 0, 0});
@@ -170,8 +170,8 @@ std::vector<float> RunPile() {
     Steps(engine, 240);
     std::vector<float> out;
     for (hr::Rigidbody* b : balls) {
-        glm::vec3 p = b->transform().Position();
-        glm::quat r = b->transform().Rotation();
+        glm::vec3 p = b->GetTransform().Position();
+        glm::quat r = b->GetTransform().Rotation();
         out.insert(out.end(), {p.x, p.y, p.z, r.w, r.x, r.y, r.z});
     }
     return out;

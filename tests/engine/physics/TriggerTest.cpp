@@ -24,7 +24,7 @@ protected:
     }
     hr::GameObject* MakeMover(glm::vec3 at) {
         hr::GameObject* o = engine.CreateObject("Mover");
-        o->transform().SetPosition(at);
+        o->GetTransform().SetPosition(at);
         o->AddComponent<hr::SphereCollider>()->radius = 0.5f;
         moverLog = o->AddComponent<PhysicsRecorder>();
         return o;
@@ -45,9 +45,9 @@ protected:
 TEST_F(PhysicsTriggers, EnterStayAndExitReachBothObjectsAsTheTransformMovesABody) {
     hr::GameObject* mover = MakeKinematicMover({-5, 0, 0});
     Step();
-    mover->transform().SetPosition({0, 0, 0});
+    mover->GetTransform().SetPosition({0, 0, 0});
     Step(3);
-    mover->transform().SetPosition({5, 0, 0});
+    mover->GetTransform().SetPosition({5, 0, 0});
     Step(2);
     EXPECT_THAT(zoneLog->journal, ElementsAre("enter Mover", "stay Mover", "stay Mover", "exit Mover"));
     EXPECT_THAT(moverLog->journal, ElementsAre("enter Zone", "stay Zone", "stay Zone", "exit Zone"));
@@ -171,9 +171,9 @@ TEST_F(PhysicsTriggers, CallbacksThatDeactivateOrDestroyThingsDoNotBreakTheRestO
 
 TEST_F(PhysicsTriggers, AControllerMovedByItsTransformStillEntersVolumes) {
     hr::CharacterController* cc = hrtest::MakeCharacter(engine, "Walker", {-5, -1, 0});
-    auto* walkerLog = cc->gameObject().AddComponent<PhysicsRecorder>();
+    auto* walkerLog = cc->GetGameObject().AddComponent<PhysicsRecorder>();
     Step();
-    cc->transform().SetPosition({0, -1, 0});
+    cc->GetTransform().SetPosition({0, -1, 0});
     Step();
     EXPECT_THAT(zoneLog->journal, ElementsAre("enter Walker"));
     EXPECT_THAT(walkerLog->journal, ElementsAre("enter Zone"));

@@ -35,14 +35,14 @@ TEST(Camera, TheRenderingCameraIsTheLiveOneOfHighestDepthAndTheFirstOnATie) {
     EXPECT_EQ(Camera::Main(), success) << "a camera under an inactive parent does not render";
     success->SetEnabled(false);
     EXPECT_EQ(Camera::Rendering(engine), main);
-    main->gameObject().SetActive(false);
+    main->GetGameObject().SetActive(false);
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
 TEST(Camera, WorldToViewportPointIsAPerspectiveProjectionWithTheScreensAspect) {
     Engine engine;
     Camera* camera = MakeCamera(engine, "Cam", 0.0f);
-    camera->transform().SetPosition({1.0f, 2.0f, 3.0f});
+    camera->GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
     const float halfHeight = std::tan(glm::radians(30.0f));  // default field of view 60
     const float halfWidth = halfHeight * 1920.0f / 1080.0f;
     struct Case {
@@ -64,7 +64,7 @@ TEST(Camera, WorldToViewportPointIsAPerspectiveProjectionWithTheScreensAspect) {
     }
 
     // Turned to face +x, a point on +x is straight ahead; the screen's shape sets the aspect.
-    camera->transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    camera->GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
     CameraScreen::Of(engine).SetSize(1000, 1000);
     glm::vec3 v = camera->WorldToViewportPoint({11.0f, 2.0f, 3.0f + 10.0f * halfHeight});
     EXPECT_NEAR(v.x, 0.0f, 1e-4f) << "+z is to the camera's left now";

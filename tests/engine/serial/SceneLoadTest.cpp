@@ -37,11 +37,11 @@ public:
     void Awake() override {
         ++awakes;
         if (instance && instance.Get() != this) {
-            engine().Destroy(&gameObject());
+            GetEngine().Destroy(&GetGameObject());
             return;
         }
         instance = this;
-        engine().DontDestroyOnLoad(&gameObject());
+        GetEngine().DontDestroyOnLoad(&GetGameObject());
     }
 };
 
@@ -82,8 +82,8 @@ TEST_F(SceneLoadTest, FieldsReferencesAssetsAndDefaultsComeFromTheFile) {
     EXPECT_EQ(a->sprite->name, "Star");
     ASSERT_EQ(a->points.size(), 2u);
     EXPECT_EQ(a->points[1].x, 1.0f);
-    EXPECT_EQ(a->gameObject().Tag(), "Player");
-    EXPECT_NEAR(a->transform().EulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(a->GetGameObject().Tag(), "Player");
+    EXPECT_NEAR(a->GetTransform().EulerAngles().y, 90.0f, 1e-3f);
     EXPECT_FALSE(engine.Find("A/Child")->ActiveSelf());
 }
 
@@ -111,10 +111,12 @@ TEST_F(SceneLoadTest, PrefabInstancesTakeTheirOverridesAndKeepTheirOwnReferences
 
 TEST_F(SceneLoadTest, PrefabsInSubFoldersReachTheFilesThatPlaceThem) {
     nlohmann::json document;
-    EXPECT_TRUE(hr::Content::Of(engine)->PrefabDocument("parts/Panel", document, issues)) << "named by its path";
+    EXPECT_TRUE(hr::Content::Of(engine)->PrefabDocument("parts/Panel", document, issues))
+        << "named by its path";
     Load("Nested");
     EXPECT_EQ(Holder("Panel")->other.Get(), Holder("B")) << "\"/b\" is the scene's own b";
-    EXPECT_EQ(Holder("Panel/Popup")->other.Get(), Holder("Panel/Inner")) << "\"../inner\" is the placing prefab's";
+    EXPECT_EQ(Holder("Panel/Popup")->other.Get(), Holder("Panel/Inner"))
+        << "\"../inner\" is the placing prefab's";
     EXPECT_EQ(Holder("Panel/Popup/Ok")->count, 1) << "the nested prefab keeps its own ids";
 }
 
@@ -132,8 +134,9 @@ TEST_F(SceneLoadTest, CopiesPointInsideTheCopyAndKeepOutsideReferences) {
 TEST_F(SceneLoadTest, BrokenSceneReportsEveryProblemWithPathAndLoadsNothing) {
     std::string error;
     EXPECT_FALSE(engine.LoadSceneNow("Broken", error));
-    EXPECT_NE(error.find("scenes/Broken.json: /objects/0/components/0/type: unknown component type 'NoSuchType'"),
-              std::string::npos)
+    EXPECT_NE(
+        error.find("scenes/Broken.json: /objects/0/components/0/type: unknown component type 'NoSuchType'"),
+        std::string::npos)
         << error;
     EXPECT_NE(error.find("/objects/0/components/1/fields/count: expected an integer"), std::string::npos);
     EXPECT_NE(error.find("/objects/0/components/1/fields/nope: unknown field 'nope' of TestHolder"),
@@ -171,7 +174,8 @@ TEST_F(SceneLoadTest, BackgroundLoadReportsProgressUpToPointNineThenSwitches) {
     ASSERT_TRUE(load->isDone);
     EXPECT_EQ(engine.SceneName(), "Second");
     EXPECT_FLOAT_EQ(seen.back(), 1.0f);
-    for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_LE(seen[i], 0.9f);
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i)
+        EXPECT_LE(seen[i], 0.9f);
     EXPECT_FLOAT_EQ(seen[seen.size() - 2], 0.9f) << "0.9 is reported while waiting to switch";
     EXPECT_TRUE(engine.LoadSceneAsync("Nowhere")->failed);
 }

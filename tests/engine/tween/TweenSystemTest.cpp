@@ -109,14 +109,14 @@ TEST_F(TweenSystemTest, ADelayHoldsTheTweenWhichThenStartsFromWhereThePropertyIs
     options.ease = Ease::Linear;
     tweens.Move(*button, {10, 0, 0}, 1.0f, options);
     Frames(1);
-    EXPECT_EQ(button->transform().LocalPosition(), glm::vec3(0.0f));
-    button->transform().SetLocalPosition({2, 0, 0});  // moved during the delay
+    EXPECT_EQ(button->GetTransform().LocalPosition(), glm::vec3(0.0f));
+    button->GetTransform().SetLocalPosition({2, 0, 0});  // moved during the delay
     Frames(1);
-    EXPECT_EQ(button->transform().LocalPosition(), glm::vec3(2, 0, 0)) << "the delay just ended";
+    EXPECT_EQ(button->GetTransform().LocalPosition(), glm::vec3(2, 0, 0)) << "the delay just ended";
     Frames(2);
-    EXPECT_NEAR(button->transform().LocalPosition().x, 6.0f, 1e-4f);
+    EXPECT_NEAR(button->GetTransform().LocalPosition().x, 6.0f, 1e-4f);
     Frames(2);
-    EXPECT_NEAR(button->transform().LocalPosition().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(button->GetTransform().LocalPosition().x, 10.0f, 1e-4f);
     EXPECT_FALSE(tweens.IsTweening(*button));
 }
 
@@ -126,10 +126,10 @@ TEST_F(TweenSystemTest, ATweenMadeDuringAFrameFirstMovesInTheNextOne) {
     chained.onComplete = [&] { tweens.Scale(*badge, {3, 3, 3}, 1.0f); };
     tweens.Scale(*badge, {2, 2, 2}, 0.5f, chained);
     Frames(2);
-    EXPECT_EQ(badge->transform().LocalScale(), glm::vec3(2.0f));
+    EXPECT_EQ(badge->GetTransform().LocalScale(), glm::vec3(2.0f));
     EXPECT_TRUE(tweens.IsTweening(*badge));
     Frames(1);
-    EXPECT_NEAR(badge->transform().LocalScale().x, 2.25f, 1e-4f);
+    EXPECT_NEAR(badge->GetTransform().LocalScale().x, 2.25f, 1e-4f);
 }
 
 TEST_F(TweenSystemTest, ATweenEndsSilentlyWhenItsObjectIsDestroyedOrItIsCancelled) {
@@ -153,9 +153,9 @@ TEST_F(TweenSystemTest, ATweenEndsSilentlyWhenItsObjectIsDestroyedOrItIsCancelle
     tweens.Cancel(*icon);
     EXPECT_FALSE(tweens.IsTweening(*icon));
     EXPECT_TRUE(tweens.IsTweening(free)) << "an unbound tween lives on";
-    const float x = icon->transform().LocalPosition().x;
+    const float x = icon->GetTransform().LocalPosition().x;
     Frames(4);
-    EXPECT_EQ(icon->transform().LocalPosition().x, x);
+    EXPECT_EQ(icon->GetTransform().LocalPosition().x, x);
     EXPECT_EQ(completions, 0) << "no completion for a tween that did not end by itself";
 }
 
@@ -169,10 +169,10 @@ TEST_F(TweenSystemTest, RealTimeTweensRunWhileTheGameIsPaused) {
     tweens.Scale(*other, {2, 2, 2}, 1.0f);
     engine.time.timeScale = 0.0f;
     Frames(2);
-    EXPECT_NEAR(button->transform().LocalScale().x, 1.1f, 1e-4f);
-    EXPECT_EQ(other->transform().LocalScale().x, 1.0f);
+    EXPECT_NEAR(button->GetTransform().LocalScale().x, 1.1f, 1e-4f);
+    EXPECT_EQ(other->GetTransform().LocalScale().x, 1.0f);
     Frames(4);
-    EXPECT_NEAR(button->transform().LocalScale().x, 1.1f, 1e-4f) << "on its way back";
+    EXPECT_NEAR(button->GetTransform().LocalScale().x, 1.1f, 1e-4f) << "on its way back";
 }
 
 TEST_F(TweenSystemTest, ColourAndAlphaTweenAnImageOrAText) {

@@ -89,7 +89,7 @@ TEST_F(ScrollRectSceneTest, ADisabledViewNeitherFollowsNorDrivesItsBar) {
 }
 
 TEST_F(ScrollRectSceneTest, ABarOutlivingItsViewIsSafe) {
-    engine.Destroy(&list->gameObject());
+    engine.Destroy(&list->GetGameObject());
     engine.Step(0.1f);
     bar->SetValue(0.6f);
     EXPECT_EQ(barMoves, std::vector<float>{0.6f});

@@ -38,7 +38,7 @@ protected:
     // The path of what a tap at `point` operates, or "" when nothing takes it.
     std::string TapAt(glm::vec2 point, glm::vec2 screen = kReference) {
         Selectable* widget = UiLayout::WidgetAt(engine, screen, point);
-        return widget ? widget->gameObject().Path() : "";
+        return widget ? widget->GetGameObject().Path() : "";
     }
 };
 
@@ -64,7 +64,7 @@ TEST_F(UiLayoutTest, ScreenRectanglesFollowTheScreenSize) {
 }
 
 TEST_F(UiLayoutTest, TheTransformMovesAndScalesAboutThePivot) {
-    Transform& go = engine.Find("Hud/Go")->transform();
+    Transform& go = engine.Find("Hud/Go")->GetTransform();
     go.SetLocalScale({2, 2, 1});  // about its bottom-right pivot, label included
     ExpectRect(Rect("Hud/Go"), {{1400, 40}, {1880, 280}});
     ExpectRect(Rect("Hud/Go/Label"), {{1400, 40}, {1880, 280}});

@@ -65,10 +65,10 @@ TEST_F(UiPointerTest, TheJoystickWritesTheAxesWhileHeld) {
     EXPECT_NEAR(input.GetAxis("Vertical"), 0.0f, 1e-3f);
     pointer.Move(engine, kScreen, (centre + glm::vec2(0, 600)) * kThird);
     EXPECT_NEAR(stick->Value().y, 1.0f, 1e-3f) << "pushed past the rim it stays at full tilt";
-    EXPECT_NEAR(engine.Find("Hud/Stick/Knob")->transform().LocalPosition().y, 150.0f, 1e-2f);
+    EXPECT_NEAR(engine.Find("Hud/Stick/Knob")->GetTransform().LocalPosition().y, 150.0f, 1e-2f);
     pointer.Release(engine, kScreen, (centre + glm::vec2(0, 600)) * kThird);
     EXPECT_EQ(input.GetAxis("Vertical"), 0.0f);
-    EXPECT_EQ(engine.Find("Hud/Stick/Knob")->transform().LocalPosition().y, 0.0f);
+    EXPECT_EQ(engine.Find("Hud/Stick/Knob")->GetTransform().LocalPosition().y, 0.0f);
 }
 
 }  // namespace

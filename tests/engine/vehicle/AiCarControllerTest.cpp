@@ -26,7 +26,7 @@ protected:
     void SetUp() override { Log::Reset(); }
     GameObject* Point(const char* name, glm::vec3 at, GameObject* parent = nullptr) {
         GameObject* o = engine.CreateObject(name, parent);
-        o->transform().SetPosition(at);
+        o->GetTransform().SetPosition(at);
         return o;
     }
     // Steps up to `seconds`, noting each waypoint index the car turns to; stops once it finishes.
@@ -49,11 +49,11 @@ TEST_F(AiCarControllerTest, ItDrivesTheRouteInOrderAndStopsAfterTheLast) {
     ai->waypoints = {Point("A", {0, 0, 20}), Point("B", {2, 0, 15}), Point("C", {20, 0, 0})};
     EXPECT_THAT(Run(30.0f), ElementsAre(0, 1, 2, 3));
     EXPECT_TRUE(ai->Finished());
-    EXPECT_LT(glm::distance(car->transform().Position(), glm::vec3(20, 0, 0)), 2.0f + 1e-3f);
-    const glm::vec3 stopped = car->transform().Position();
+    EXPECT_LT(glm::distance(car->GetTransform().Position(), glm::vec3(20, 0, 0)), 2.0f + 1e-3f);
+    const glm::vec3 stopped = car->GetTransform().Position();
     engine.Step(kStep);
-    EXPECT_EQ(car->transform().Position(), stopped);
-    EXPECT_EQ(car->transform().Position().y, 0.0f) << "it keeps its own height";
+    EXPECT_EQ(car->GetTransform().Position(), stopped);
+    EXPECT_EQ(car->GetTransform().Position().y, 0.0f) << "it keeps its own height";
 }
 
 TEST_F(AiCarControllerTest, ALoopingRouteFromTheContainersChildrenStartsOverAndSkipsMissingPoints) {
@@ -84,13 +84,13 @@ TEST_F(AiCarControllerTest, ItStandsWhileAHurdleIsAheadAndDrivesOnWhenItIsGone) 
     Run(3.0f);
     EXPECT_TRUE(ai->Blocked());
     EXPECT_EQ(ai->CurrentSpeed(), 0.0f);
-    const float z = car->transform().Position().z;
+    const float z = car->GetTransform().Position().z;
     EXPECT_NEAR(z, 12.0f - 8.0f, 8.0f * kStep + 1e-3f) << "stopped at the detection distance";
 
     hurdle->SetActive(false);
     engine.Step(kStep);
     EXPECT_FALSE(ai->Blocked());
-    EXPECT_GT(car->transform().Position().z, z);
+    EXPECT_GT(car->GetTransform().Position().z, z);
     EXPECT_EQ(DumpObject(*car)["components"][0]["runtime"]["blocked"], false);
 }
 
@@ -102,13 +102,13 @@ TEST_F(AiCarControllerTest, ADestinationReplacesTheRouteAndStopHoldsTheCarUntilR
     EXPECT_NEAR(ai->RemainingDistance(), 10.0f, 1e-4f);
     for (int i = 0; i < 60; ++i)
         engine.Step(kStep);
-    EXPECT_NEAR(car->transform().Position().z, 8.0f, 1e-3f) << "straight on at 8 m/s";
-    EXPECT_NEAR(car->transform().Position().x, 0.0f, 1e-4f) << "the route is not followed";
+    EXPECT_NEAR(car->GetTransform().Position().z, 8.0f, 1e-3f) << "straight on at 8 m/s";
+    EXPECT_NEAR(car->GetTransform().Position().x, 0.0f, 1e-4f) << "the route is not followed";
 
     ai->Stop();
     for (int i = 0; i < 30; ++i)
         engine.Step(kStep);
-    EXPECT_NEAR(car->transform().Position().z, 8.0f, 1e-3f);
+    EXPECT_NEAR(car->GetTransform().Position().z, 8.0f, 1e-3f);
     EXPECT_EQ(ai->CurrentSpeed(), 0.0f);
     EXPECT_EQ(DumpObject(*car)["components"][0]["runtime"]["stopped"], true);
 
@@ -116,10 +116,10 @@ TEST_F(AiCarControllerTest, ADestinationReplacesTheRouteAndStopHoldsTheCarUntilR
     for (int i = 0; i < 60; ++i)
         engine.Step(kStep);
     EXPECT_EQ(ai->RemainingDistance(), 0.0f) << "arrived";
-    EXPECT_NEAR(car->transform().Position().z, 10.0f, 0.5f);
-    const glm::vec3 arrived = car->transform().Position();
+    EXPECT_NEAR(car->GetTransform().Position().z, 10.0f, 0.5f);
+    const glm::vec3 arrived = car->GetTransform().Position();
     engine.Step(kStep);
-    EXPECT_EQ(car->transform().Position(), arrived) << "it waits at the destination for the next";
+    EXPECT_EQ(car->GetTransform().Position(), arrived) << "it waits at the destination for the next";
 }
 
 TEST(MinimapDisplay, MapPointsFollowTheTargetAndTurnWithItsHeading) {
@@ -128,8 +128,8 @@ TEST(MinimapDisplay, MapPointsFollowTheTargetAndTurnWithItsHeading) {
     auto* map = engine.CreateObject("Map")->AddComponent<MinimapDisplay>();
     map->zoom = 2.0f;
     map->SetTarget(car);
-    car->transform().SetPosition({10, 0, 10});
-    car->transform().SetEulerAngles({0, 90, 0});  // facing +x
+    car->GetTransform().SetPosition({10, 0, 10});
+    car->GetTransform().SetEulerAngles({0, 90, 0});  // facing +x
     struct Case {
         glm::vec3 world;
         glm::vec2 map;
@@ -152,11 +152,11 @@ TEST(MinimapMarker, AMarkerShowsWhileOnAndFlaggedActive) {
     auto* atm = engine.CreateObject("Atm")->AddComponent<MinimapMarker>();
     shop->active = false;
     home->SetEnabled(false);
-    atm->gameObject().SetActive(false);
+    atm->GetGameObject().SetActive(false);
     EXPECT_THAT(map->Markers(), ElementsAre(school));
-    EXPECT_EQ(DumpObject(map->gameObject())["components"][0]["runtime"]["markers"],
+    EXPECT_EQ(DumpObject(map->GetGameObject())["components"][0]["runtime"]["markers"],
               nlohmann::json::array({"School"}));
-    EXPECT_EQ(DumpObject(shop->gameObject())["components"][0]["runtime"]["shown"], false);
+    EXPECT_EQ(DumpObject(shop->GetGameObject())["components"][0]["runtime"]["shown"], false);
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ TEST_F(VehicleControllerTest, ThrottleAcceleratesForwardUpToTheTopSpeed) {
     Drive(1.0f, 0.0f, 1.0f);
     EXPECT_NEAR(vehicle->Speed(), 6.0f, 1e-3f);
     // 60 steps of 0.1 m/s more each: 6 * (1 + ... + 60) / 3600 metres.
-    EXPECT_NEAR(car->transform().Position().z, 6.0f * 1830.0f / 3600.0f, 1e-3f);
-    EXPECT_NEAR(car->transform().Position().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(car->GetTransform().Position().z, 6.0f * 1830.0f / 3600.0f, 1e-3f);
+    EXPECT_NEAR(car->GetTransform().Position().x, 0.0f, 1e-6f);
     Drive(1.0f, 0.0f, 4.0f);
     EXPECT_NEAR(vehicle->Speed(), 20.0f, 1e-4f);
 
@@ -58,23 +58,23 @@ TEST_F(VehicleControllerTest, ThrottleAcceleratesForwardUpToTheTopSpeed) {
 TEST_F(VehicleControllerTest, SteeringTurnsTheWayTheWheelsPointAndBackwardsWhenReversing) {
     Drive(1.0f, 0.0f, 1.0f);
     Drive(0.5f, 1.0f, 0.5f);
-    const float yaw = car->transform().EulerAngles().y;
+    const float yaw = car->GetTransform().EulerAngles().y;
     EXPECT_GT(yaw, 10.0f);
     EXPECT_LT(yaw, 90.0f);
-    EXPECT_GT(car->transform().Position().x, 0.0f) << "right is +x";
+    EXPECT_GT(car->GetTransform().Position().x, 0.0f) << "right is +x";
 
     // Switched off and on, it starts from rest; a car at rest does not turn on the spot.
     vehicle->SetEnabled(false);
     vehicle->SetEnabled(true);
     EXPECT_EQ(vehicle->Speed(), 0.0f);
-    const float atRest = car->transform().EulerAngles().y;
+    const float atRest = car->GetTransform().EulerAngles().y;
     Drive(0.0f, -1.0f, 0.5f);
-    EXPECT_NEAR(car->transform().EulerAngles().y, atRest, 1e-3f);
+    EXPECT_NEAR(car->GetTransform().EulerAngles().y, atRest, 1e-3f);
 
     // Reversing with the wheels to the left swings the nose right.
     Drive(-1.0f, -1.0f, 1.0f);
     EXPECT_LT(vehicle->Speed(), 0.0f);
-    EXPECT_GT(car->transform().EulerAngles().y, atRest);
+    EXPECT_GT(car->GetTransform().EulerAngles().y, atRest);
 }
 
 TEST_F(VehicleControllerTest, WithTheControlsOffItGetsNoInputAndCoasts) {
@@ -84,12 +84,12 @@ TEST_F(VehicleControllerTest, WithTheControlsOffItGetsNoInputAndCoasts) {
     EXPECT_EQ(vehicle->Throttle(), 0.0f);
     EXPECT_EQ(vehicle->Steering(), 0.0f);
     EXPECT_NEAR(vehicle->Speed(), 12.0f - 1.5f, 1e-3f);
-    EXPECT_NEAR(car->transform().EulerAngles().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(car->GetTransform().EulerAngles().y, 0.0f, 1e-4f);
     Drive(1.0f, 0.0f, 10.0f);
     EXPECT_EQ(vehicle->Speed(), 0.0f) << "it stops, and does not roll back";
 
     controls->SetEnabled(true);
-    controls->gameObject().SetActive(false);
+    controls->GetGameObject().SetActive(false);
     Drive(1.0f, 0.0f, 1.0f);
     EXPECT_EQ(vehicle->Speed(), 0.0f) << "controls on an inactive canvas are off too";
 }
@@ -100,7 +100,7 @@ TEST_F(VehicleControllerTest, ItObeysTheControlsItNamesOverTheScenesFirst) {
     own->SetEnabled(false);
     Drive(1.0f, 0.0f, 1.0f);
     EXPECT_EQ(vehicle->Speed(), 0.0f);
-    engine.Destroy(&own->gameObject());
+    engine.Destroy(&own->GetGameObject());
     Drive(1.0f, 0.0f, 1.0f);
     EXPECT_EQ(vehicle->Speed(), 0.0f) << "named controls that are gone give no input";
 }
@@ -113,7 +113,7 @@ TEST_F(VehicleControllerTest, TheBodysDragBrakesItAndAKinematicBodyHoldsIt) {
     // dv/dt = 6 - 0.05 v from rest, for 2 s.
     const float cruising = vehicle->Speed();
     EXPECT_NEAR(cruising, 120.0f * (1.0f - std::exp(-0.1f)), 0.02f);
-    EXPECT_LT(glm::length(body->velocity()), 1e-5f) << "the controller owns the horizontal motion";
+    EXPECT_LT(glm::length(body->Velocity()), 1e-5f) << "the controller owns the horizontal motion";
 
     body->drag = 5.0f;
     controls->SetEnabled(false);
@@ -122,10 +122,10 @@ TEST_F(VehicleControllerTest, TheBodysDragBrakesItAndAKinematicBodyHoldsIt) {
 
     body->isKinematic = true;
     controls->SetEnabled(true);
-    const glm::vec3 parked = car->transform().Position();
+    const glm::vec3 parked = car->GetTransform().Position();
     Drive(1.0f, 1.0f, 1.0f);
     EXPECT_EQ(vehicle->Speed(), 0.0f);
-    EXPECT_EQ(car->transform().Position(), parked);
+    EXPECT_EQ(car->GetTransform().Position(), parked);
 }
 
 TEST(CarCamera, ItStartsBehindTheCarAndFollowsItWithDamping) {
@@ -134,24 +134,24 @@ TEST(CarCamera, ItStartsBehindTheCarAndFollowsItWithDamping) {
     auto* chase = engine.CreateObject("CarCamera")->AddComponent<CarCamera>();
     chase->target = car;
     engine.Step(0.1f);
-    EXPECT_NEAR(glm::distance(chase->transform().Position(), glm::vec3(0, 2.5f, -6)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(chase->GetTransform().Position(), glm::vec3(0, 2.5f, -6)), 0.0f, 1e-4f);
     const glm::vec3 look = glm::normalize(glm::vec3(0, 1, 0) - glm::vec3(0, 2.5f, -6));
-    EXPECT_NEAR(glm::dot(chase->transform().Forward(), look), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(chase->GetTransform().Forward(), look), 1.0f, 1e-5f);
 
     // The car turns to face +x and moves on: the camera closes 1 - e^(-5 × 0.1) of the gap.
-    car->transform().SetPosition({10, 0, 0});
-    car->transform().SetEulerAngles({0, 90, 0});
+    car->GetTransform().SetPosition({10, 0, 0});
+    car->GetTransform().SetEulerAngles({0, 90, 0});
     engine.Step(0.1f);
     const glm::vec3 desired{4, 2.5f, 0};
     const glm::vec3 expected =
         glm::vec3(0, 2.5f, -6) + (desired - glm::vec3(0, 2.5f, -6)) * (1 - std::exp(-0.5f));
-    EXPECT_NEAR(glm::distance(chase->transform().Position(), expected), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(chase->GetTransform().Position(), expected), 0.0f, 1e-4f);
 
     // Enabled again, it starts right behind the car.
     chase->SetEnabled(false);
     chase->SetEnabled(true);
     engine.Step(0.1f);
-    EXPECT_NEAR(glm::distance(chase->transform().Position(), desired), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(chase->GetTransform().Position(), desired), 0.0f, 1e-4f);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
         gm->videoWatchedPopup = popup;
         gm->videoWatchedText = engine.CreateObject("Message", popup)->AddComponent<hr::Text>();
         gm->videoWatchedButton = Button("Ok", popup)->GetComponent<hr::Button>();
-        gm->videoWatchedButton->gameObject().SetActive(true);
+        gm->videoWatchedButton->GetGameObject().SetActive(true);
         gm->videoWatched = assets.AddSprite("VideoWatched");
         gm->videoNotAvailble = assets.AddSprite("VideoNotAvailable");
 
@@ -170,7 +170,7 @@ TEST_F(ATMTest, AScanWithNoVideoReadyStopsTheScannerAndUnlocksTheKeypadTwoSecond
     atm->BioMetricScan();
     EXPECT_TRUE(Scanning());
     EXPECT_TRUE(KeysLocked());
-    EXPECT_TRUE(atm->scanner->gameObject().Child(0)->ActiveSelf());
+    EXPECT_TRUE(atm->scanner->GetGameObject().Child(0)->ActiveSelf());
     EXPECT_TRUE(gm->videoWatchedPopup->ActiveSelf());
     EXPECT_EQ(PopupText(), "Try again later.");
     Seconds(1.95);
@@ -178,7 +178,7 @@ TEST_F(ATMTest, AScanWithNoVideoReadyStopsTheScannerAndUnlocksTheKeypadTwoSecond
     Steps(1);
     EXPECT_FALSE(Scanning());
     EXPECT_FALSE(KeysLocked());
-    EXPECT_FALSE(atm->scanner->gameObject().Child(0)->ActiveSelf());
+    EXPECT_FALSE(atm->scanner->GetGameObject().Child(0)->ActiveSelf());
     EXPECT_FALSE(atm->withdrawalPanel->ActiveSelf());
 }
 

@@ -29,22 +29,22 @@ protected:
         player->SetTag("Player");
         player->AddComponent<hr::SphereCollider>()->radius = 0.4f;
         player->AddComponent<hr::Rigidbody>()->isKinematic = true;
-        player->transform().SetPosition({-10, 0, 0});
+        player->GetTransform().SetPosition({-10, 0, 0});
         camera->SetActive(true);
         joystick->SetActive(true);
         for (int i = 0; i < 2; ++i) {
             hr::GameObject* pupil = Object("Pupil" + std::to_string(i));
-            pupil->transform().SetPosition({static_cast<float>(i) * 2 - 1, 0, 4});
+            pupil->GetTransform().SetPosition({static_cast<float>(i) * 2 - 1, 0, 4});
             pupil->AddComponent<hr::Animator>();
             pupils.push_back(pupil);
         }
         lookAt = Object("Front");
-        lookAt->transform().SetPosition({0, 3, -5});
+        lookAt->GetTransform().SetPosition({0, 3, -5});
         yes = Object("YesView");
-        yes->transform().SetPosition({0, 2, -6});
+        yes->GetTransform().SetPosition({0, 2, -6});
         no = Object("NoView");
-        no->transform().SetPosition({4, 3, -6});
-        no->transform().SetEulerAngles({20, -30, 0});
+        no->GetTransform().SetPosition({4, 3, -6});
+        no->GetTransform().SetEulerAngles({20, -30, 0});
     }
     // The lesson's zone at the origin with its marker, not yet started.
     DoTheDance* Lesson(bool dancePlayer, bool countBox) {
@@ -105,21 +105,21 @@ TEST_F(DanceTest, FiveMovesDancedOrClappedWinTheLevelFourPointTwoSecondsAfterThe
         SCOPED_TRACE(c.what);
         gm->isGameFinished = false;
         DoTheDance* lesson = Lesson(c.dancePlayer, c.countBox);
-        EXPECT_EQ(lesson->AskingPop->gameObject().ActiveSelf(), !c.dancePlayer);
+        EXPECT_EQ(lesson->AskingPop->GetGameObject().ActiveSelf(), !c.dancePlayer);
         if (c.answer != Answer::none) {
             c.answer == Answer::yes ? lesson->YesExercise() : lesson->NoExercise();
-            EXPECT_FALSE(lesson->AskingPop->gameObject().ActiveSelf());
+            EXPECT_FALSE(lesson->AskingPop->GetGameObject().ActiveSelf());
             EXPECT_FALSE(FollowCameraOn());
             hr::GameObject* pose = c.answer == Answer::yes ? yes : no;
-            EXPECT_EQ(camera->transform().Position(), pose->transform().Position());
-            EXPECT_NEAR(camera->transform().EulerAngles().y, pose->transform().EulerAngles().y, 1e-3);
+            EXPECT_EQ(camera->GetTransform().Position(), pose->GetTransform().Position());
+            EXPECT_NEAR(camera->GetTransform().EulerAngles().y, pose->GetTransform().EulerAngles().y, 1e-3);
             Steps(1);
-            EXPECT_EQ(camera->transform().Position(), pose->transform().Position()) << "it stays there";
+            EXPECT_EQ(camera->GetTransform().Position(), pose->GetTransform().Position()) << "it stays there";
         }
         EXPECT_EQ(lesson->WithMe, c.dances ? 1 : 0);
 
         MoveTo(player, {0, 0, 0});
-        EXPECT_FALSE(Shown(lesson->gameObject().Child(0))) << "the marker goes";
+        EXPECT_FALSE(Shown(lesson->GetGameObject().Child(0))) << "the marker goes";
         EXPECT_FALSE(joystick->ActiveSelf());
         Seconds(1.95);
         if (c.answer == Answer::none) {
@@ -140,9 +140,9 @@ TEST_F(DanceTest, FiveMovesDancedOrClappedWinTheLevelFourPointTwoSecondsAfterThe
             for (hr::GameObject* p : pupils) {
                 EXPECT_EQ(State(p), kMoves[static_cast<std::size_t>(move)]);
                 EXPECT_TRUE(p->GetComponent<hr::Animator>()->applyRootMotion);
-                const glm::vec3 facing = p->transform().Forward();
+                const glm::vec3 facing = p->GetTransform().Forward();
                 const glm::vec3 toFront =
-                    glm::normalize(glm::vec3(0, 0, -5) - p->transform().Position() * glm::vec3(1, 0, 1));
+                    glm::normalize(glm::vec3(0, 0, -5) - p->GetTransform().Position() * glm::vec3(1, 0, 1));
                 EXPECT_GT(glm::dot(facing, toFront), 0.999f) << "it faces the front, upright";
             }
             Seconds(3.95);
@@ -172,8 +172,8 @@ TEST_F(DanceTest, FiveMovesDancedOrClappedWinTheLevelFourPointTwoSecondsAfterThe
         // The success routine ends by freezing the game.
         gm->StopAllCoroutines();
         engine.time.timeScale = 1.0f;
-        engine.Destroy(&lesson->gameObject());
-        player->transform().SetPosition({-10, 0, 0});
+        engine.Destroy(&lesson->GetGameObject());
+        player->GetTransform().SetPosition({-10, 0, 0});
         joystick->SetActive(true);
         gm->MainCameraOn();
         Steps(1);

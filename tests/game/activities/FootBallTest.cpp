@@ -26,7 +26,7 @@ protected:
         Floor(40);
         goal = engine.CreateObject("Net");
         goal->SetTag("Goal");
-        goal->transform().SetPosition({-4, 1, 0});
+        goal->GetTransform().SetPosition({-4, 1, 0});
         goal->AddComponent<hr::BoxCollider>()->size = {0.2f, 2, 6};
         keeper = engine.CreateObject("Keeper");
         keeper->AddComponent<hr::Animator>();
@@ -34,11 +34,11 @@ protected:
         body->SetTag("Defended");
         body->AddComponent<hr::Animator>();
         spot = Object("Spot");
-        spot->transform().SetPosition({0, 0.2f, 0});
+        spot->GetTransform().SetPosition({0, 0.2f, 0});
 
         hr::GameObject* o = engine.CreateObject("Ball");
         o->SetTag("FootBall");
-        o->transform().SetPosition(spot->transform().Position());
+        o->GetTransform().SetPosition(spot->GetTransform().Position());
         o->AddComponent<hr::SphereCollider>()->radius = 0.2f;
         auto* rb = o->AddComponent<hr::Rigidbody>();
         rb->isKinematic = true;
@@ -46,9 +46,9 @@ protected:
         ball = o->AddComponent<FootBall>();
         ball->kick = "Kick";
         ball->Daughter = Object("Daughter");
-        ball->Daughter->transform().SetPosition({-4, 0.2f, 3});
+        ball->Daughter->GetTransform().SetPosition({-4, 0.2f, 3});
         ball->Son = Object("Son");
-        ball->Son->transform().SetPosition({-4, 0.2f, -3});
+        ball->Son->GetTransform().SetPosition({-4, 0.2f, -3});
         ball->KickControls = Object("KickControls");
         for (const char* name : {"NormalView", "KickView", "FlightView"})
             ball->Cameras.push_back(Object(name, ball->Cameras.empty()));
@@ -60,7 +60,7 @@ protected:
         Steps(1);
     }
     hr::Rigidbody& Body() const { return *ball->GetComponent<hr::Rigidbody>(); }
-    glm::vec3 BallAt() const { return ball->transform().Position(); }
+    glm::vec3 BallAt() const { return ball->GetTransform().Position(); }
     std::string Ins() const { return ball->Ins->text; }
     // What the ball reports when it touches an object with `tag`.
     void Touch(const std::string& tag) {
@@ -94,7 +94,7 @@ TEST_F(FootBallTest, AKickWindsUpFliesIntoTheGoalAndResetsForTheNextWithTheGoals
     EXPECT_TRUE(!Camera(0) && Camera(1) && !Camera(2));
     EXPECT_TRUE(player->GetComponent<hr::Animator>()->IsName("Kick"));
     Seconds(1.35);
-    EXPECT_LT(glm::distance(BallAt(), spot->transform().Position()), 0.05f) << "still at the foot";
+    EXPECT_LT(glm::distance(BallAt(), spot->GetTransform().Position()), 0.05f) << "still at the foot";
     Seconds(0.1);  // 1.45 s: the ball is off
     EXPECT_TRUE(keeper->Child(0)->GetComponent<hr::Animator>()->IsName("KeeperTake"));
     EXPECT_FALSE(keeper->GetComponent<hr::Animator>()->Enabled());
@@ -113,12 +113,12 @@ TEST_F(FootBallTest, AKickWindsUpFliesIntoTheGoalAndResetsForTheNextWithTheGoals
     EXPECT_TRUE(Camera(0) && !Camera(2));
     EXPECT_TRUE(ball->KickControls->ActiveSelf());
     EXPECT_TRUE(Body().isKinematic);
-    EXPECT_EQ(BallAt(), spot->transform().Position());
+    EXPECT_EQ(BallAt(), spot->GetTransform().Position());
     EXPECT_TRUE(keeper->GetComponent<hr::Animator>()->Enabled());
     hr::GameObject* body = keeper->Child(0);
     EXPECT_TRUE(body->GetComponent<hr::Animator>()->IsName("Idle"));
-    EXPECT_EQ(body->transform().LocalPosition(), glm::vec3(0));
-    EXPECT_NEAR(body->transform().EulerAngles().y, 90.0f, 1e-3);
+    EXPECT_EQ(body->GetTransform().LocalPosition(), glm::vec3(0));
+    EXPECT_NEAR(body->GetTransform().EulerAngles().y, 90.0f, 1e-3);
     EXPECT_EQ(Ins(), "4 Goals Remaining");
     // The son's kick drifts the other way.
     ball->FatherToSon();
@@ -162,7 +162,7 @@ TEST_F(FootBallTest, KicksTowardsTheSonSpinAHundredTimesLessThanTowardsTheDaught
     auto spin = [&](void (FootBall::*kick)()) {
         (ball->*kick)();
         Seconds(1.45);
-        const float w = glm::length(Body().angularVelocity());
+        const float w = glm::length(Body().AngularVelocity());
         Seconds(5.1);  // back on the spot
         return w;
     };
@@ -215,7 +215,7 @@ TEST_F(PlayGameTest, ControlsShowOnlyWithBallAndPlayerInsideAndTheInstructionNam
     EXPECT_FALSE(kickZone->Controls->ActiveSelf());
     // The ball kicked away takes the controls too.
     MoveTo(kicker, {1, 0, 0});
-    ball->transform().SetPosition({-8, 0.2f, 0});
+    ball->GetTransform().SetPosition({-8, 0.2f, 0});
     Steps(2);
     EXPECT_FALSE(kickZone->ballIn);
     EXPECT_FALSE(kickZone->Controls->ActiveSelf());

@@ -45,7 +45,7 @@ protected:
         for (int r = 0; r < MusicalChair::kRounds; ++r) {
             hr::GameObject* set = engine.CreateObject("Chairs" + std::to_string(r), root);
             hr::GameObject* placeholder = engine.CreateObject("Placeholder", set);
-            placeholder->transform().SetPosition({10.0f + static_cast<float>(r), 0, 10});
+            placeholder->GetTransform().SetPosition({10.0f + static_cast<float>(r), 0, 10});
             placeholder->AddComponent<Instantiate_OBJ>()->Obj = chair;
             set->SetActive(r == 0);
             game->SpawnedChairs.push_back(set);
@@ -57,7 +57,7 @@ protected:
     hr::GameObject* Walker(const std::string& name, glm::vec3 at, bool player = false) {
         hr::GameObject* o = engine.CreateObject(name, root);
         o->SetTag(player ? "Player" : "OtherPlayers");
-        o->transform().SetPosition(at);
+        o->GetTransform().SetPosition(at);
         o->AddComponent<hr::Animator>();
         o->AddComponent<hr::SphereCollider>()->radius = 0.3f;
         o->AddComponent<hr::Rigidbody>()->isKinematic = true;
@@ -77,8 +77,8 @@ protected:
     }
     hr::GameObject* Seat(int round, glm::vec3 at) {
         hr::GameObject* o = engine.CreateObject("Seat", root);
-        o->transform().SetPosition(at);
-        o->transform().SetEulerAngles({0, 180, 0});
+        o->GetTransform().SetPosition(at);
+        o->GetTransform().SetEulerAngles({0, 180, 0});
         auto* box = o->AddComponent<hr::BoxCollider>();
         box->size = {1, 2, 1};
         box->isTrigger = true;
@@ -141,7 +141,7 @@ TEST_F(MusicalChairTest, ThePlayerPicksTheNearestSeatWithinTenMetresAndShowsOnly
         Build();
         std::vector<hr::GameObject*> seats;
         for (float d : c.distances)
-            seats.push_back(Seat(0, me->transform().Position() + glm::vec3(d, 0, 0)));
+            seats.push_back(Seat(0, me->GetTransform().Position() + glm::vec3(d, 0, 0)));
         UntilTheMusicStops();
         game->FindSeat();
         auto* member = me->GetComponent<PlayingMember>();
@@ -178,11 +178,11 @@ TEST_F(MusicalChairTest, TheFirstPupilToASeatSitsAndTheOtherIsOutAtTheNextRound)
     EXPECT_EQ(nearer->Tag(), "OtherPlayers");
     Seconds(2);  // 3.55 s after the press
     EXPECT_TRUE(Sitting(nearer));
-    EXPECT_EQ(nearer->transform().Position(), contested->transform().Position());
-    EXPECT_NEAR(nearer->transform().EulerAngles().y, 180.0f, 1e-3);
+    EXPECT_EQ(nearer->GetTransform().Position(), contested->GetTransform().Position());
+    EXPECT_NEAR(nearer->GetTransform().EulerAngles().y, 180.0f, 1e-3);
     EXPECT_EQ(contested->GetComponent<GetChair>()->temp.Get(), nearer);
     EXPECT_FALSE(Sitting(farther));
-    EXPECT_LT(glm::distance(farther->transform().Position(), contested->transform().Position()), 1.0f)
+    EXPECT_LT(glm::distance(farther->GetTransform().Position(), contested->GetTransform().Position()), 1.0f)
         << "it stopped beside the taken seat";
 
     Seconds(1.4);  // 4.95 s
@@ -204,7 +204,7 @@ TEST_F(MusicalChairTest, TheFirstPupilToASeatSitsAndTheOtherIsOutAtTheNextRound)
     hr::GameObject* next = game->MCR[1].ChairInst[0]->GetComponent<Instantiate_OBJ>()->NewObj.Get();
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->ActiveInHierarchy());
-    EXPECT_EQ(next->transform().Position(), glm::vec3(11, 0, 10));
+    EXPECT_EQ(next->GetTransform().Position(), glm::vec3(11, 0, 10));
     EXPECT_FALSE(chair->ActiveSelf()) << "the template stays hidden";
 }
 

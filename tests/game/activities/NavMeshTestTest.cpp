@@ -24,17 +24,17 @@ protected:
     NavMeshTest* Walker(glm::vec3 at, glm::vec3 target, const std::string& tag = "OtherPlayers") {
         hr::GameObject* o = engine.CreateObject("Pupil");
         o->SetTag(tag);
-        o->transform().SetPosition(at);
+        o->GetTransform().SetPosition(at);
         o->AddComponent<hr::Animator>();
         o->AddComponent<hr::NavMeshAgent>()->speed = 4.0f;
         auto* walker = o->AddComponent<NavMeshTest>();
         walker->Destination = Object("Target");
-        walker->Destination->transform().SetPosition(target);
+        walker->Destination->GetTransform().SetPosition(target);
         walker->StoppingDistance = 1.0f;
         return walker;
     }
     static bool Walking(const NavMeshTest& w) { return w.GetComponent<hr::Animator>()->GetBool("walk"); }
-    static glm::vec3 At(const NavMeshTest& w) { return w.transform().Position(); }
+    static glm::vec3 At(const NavMeshTest& w) { return w.GetTransform().Position(); }
     // Frames until the walker switches itself off; -1 when it does not within `limit`.
     int UntilStopped(NavMeshTest& w, int limit = 600) {
         for (int i = 1; i <= limit; ++i) {
@@ -51,7 +51,7 @@ TEST_F(NavMeshTestTest, WalksToItsDestinationFollowingItWhenMovedAndStopsWithinT
     EXPECT_TRUE(Walking(*walker));
     EXPECT_GT(At(*walker).x, -8.0f);
     // Moved sideways halfway: the walker heads for where it is now.
-    walker->Destination->transform().SetPosition({0, 0, 8});
+    walker->Destination->GetTransform().SetPosition({0, 0, 8});
     ASSERT_GT(UntilStopped(*walker), 0);
     EXPECT_FALSE(Walking(*walker));
     EXPECT_FALSE(walker->Agent()->Enabled()) << "the agent is switched off with the walker";
@@ -71,17 +71,17 @@ TEST_F(NavMeshTestTest, KeepGoingStaysOnAtArrivalAndSetpositionSnapsAndStopsEven
         walker->KeepGoing = c.keepGoing;
         walker->Setposition = c.setPosition;
         walker->pos = Object("Seat");
-        walker->pos->transform().SetPosition({4.5f, 0, 0.5f});
-        walker->pos->transform().SetEulerAngles({0, 90, 0});
+        walker->pos->GetTransform().SetPosition({4.5f, 0, 0.5f});
+        walker->pos->GetTransform().SetEulerAngles({0, 90, 0});
         const int frames = UntilStopped(*walker, 300);
         EXPECT_EQ(frames < 0, c.staysOn);
         EXPECT_EQ(walker->Agent()->Enabled(), c.staysOn);
         EXPECT_FALSE(Walking(*walker));
         if (c.setPosition) {
             EXPECT_EQ(At(*walker), glm::vec3(4.5f, 0, 0.5f));
-            EXPECT_NEAR(walker->transform().EulerAngles().y, 90.0f, 1e-3);
+            EXPECT_NEAR(walker->GetTransform().EulerAngles().y, 90.0f, 1e-3);
         }
-        engine.Destroy(&walker->gameObject());
+        engine.Destroy(&walker->GetGameObject());
     }
 }
 
@@ -101,13 +101,13 @@ TEST_F(NavMeshTestTest, ARedirectZoneSendsPlayersAndPupilsOnButNoOtherTag) {
         SCOPED_TRACE(tag);
         NavMeshTest* walker = Walker({-6, 0, 0}, {6, 0, 0}, tag);
         walker->GetComponent<hr::NavMeshAgent>()->SetEnabled(false);
-        walker->gameObject().AddComponent<hr::SphereCollider>()->radius = 0.4f;
-        walker->gameObject().AddComponent<hr::Rigidbody>()->isKinematic = true;
+        walker->GetGameObject().AddComponent<hr::SphereCollider>()->radius = 0.4f;
+        walker->GetGameObject().AddComponent<hr::Rigidbody>()->isKinematic = true;
         Steps(1);
-        MoveTo(&walker->gameObject(), {0, 1, 0});
+        MoveTo(&walker->GetGameObject(), {0, 1, 0});
         const bool redirected = walker->Destination == redirect->Next;
         EXPECT_EQ(redirected, std::string(tag) != "Untagged");
-        engine.Destroy(&walker->gameObject());
+        engine.Destroy(&walker->GetGameObject());
     }
     // The player without a walker has nothing to redirect.
     hr::GameObject* teacher = Mover("Teacher", "Player");

@@ -22,7 +22,7 @@ protected:
         LevelSceneTest::SetUp();
         joystick->SetActive(false);
         player->SetTag("Player");
-        player->transform().SetPosition({-10, 0, 0});
+        player->GetTransform().SetPosition({-10, 0, 0});
         player->AddComponent<hr::SphereCollider>()->radius = 0.4f;
         player->AddComponent<hr::Rigidbody>()->isKinematic = true;
         gm->successCamera = Object("SuccessCamera", false);
@@ -69,7 +69,7 @@ TEST_P(UserQuizTest, ThePupilAsksAndEitherAnswerMovesTheLevelOn) {
     quiz->nextCheckpoint = Object("Next", false);
     quiz->joyStickoff = c.joyStickoff;
     hr::GameObject* seat = Object("Seat");
-    seat->transform().SetPosition({1, 0, 1});
+    seat->GetTransform().SetPosition({1, 0, 1});
     quiz->PositionSeter = seat;
     quiz->positionset = true;
     quiz->male = c.male;
@@ -89,7 +89,7 @@ TEST_P(UserQuizTest, ThePupilAsksAndEitherAnswerMovesTheLevelOn) {
     MoveTo(player);
     EXPECT_FALSE(zone->Child(0)->ActiveSelf());
     EXPECT_FALSE(zone->GetComponent<hr::IndicatorTarget>()->Enabled());
-    EXPECT_EQ(player->transform().Position(), seat->transform().Position());
+    EXPECT_EQ(player->GetTransform().Position(), seat->GetTransform().Position());
     EXPECT_EQ(player->GetComponent<hr::Animator>()->CurrentState(), "Player_Talking2");
     EXPECT_TRUE(quiz->student->HasParameter("Stand"));
     Seconds(1.95);
@@ -278,7 +278,7 @@ TEST_F(PrepareTestTest, QuestionsComeOneByOneAndTheLastHasNoPromptOrNextButton) 
 
     prepare->ReadyForTest();
     EXPECT_EQ(Shown(), "|PAN");
-    EXPECT_FALSE(prepare->gameObject().ActiveSelf());
+    EXPECT_FALSE(prepare->GetGameObject().ActiveSelf());
     EXPECT_EQ(completions, 1);
 }
 
@@ -294,9 +294,9 @@ TEST_F(QuizTest, WalkingToTheFrontFadesToTheClassCameraAndShowsTheTestFourSecond
     MoveTo(player, {-10, 0, 0});
     MoveTo(player);  // in again: one scene only
     Seconds(0.85);
-    EXPECT_FALSE(fader->gameObject().ActiveSelf());
+    EXPECT_FALSE(fader->GetGameObject().ActiveSelf());
     Steps(1);
-    EXPECT_TRUE(fader->gameObject().ActiveSelf());
+    EXPECT_TRUE(fader->GetGameObject().ActiveSelf());
     EXPECT_TRUE(popupCanvas->ActiveSelf());
     Seconds(1.0);
     EXPECT_FALSE(camera->ActiveSelf());
@@ -340,12 +340,12 @@ TEST_F(FruitTestTest, FourRightAnswersInOrderWinTheLevelTwoSecondsAfterTheLast) 
         sheet->TestAnswers(true);
         EXPECT_FALSE(sheet->TestSheet[i]->ActiveSelf());
         EXPECT_FALSE(sheet->TestNumber[i]->ActiveSelf());
-        EXPECT_TRUE(sheet->Right->gameObject().ActiveSelf());
+        EXPECT_TRUE(sheet->Right->GetGameObject().ActiveSelf());
         EXPECT_EQ(sheet->Right->text, praise[i]);
         Seconds(1.95);
         EXPECT_EQ(completions, 0);
         Steps(1);
-        EXPECT_FALSE(sheet->Right->gameObject().ActiveSelf());
+        EXPECT_FALSE(sheet->Right->GetGameObject().ActiveSelf());
         if (i < 3) {
             EXPECT_TRUE(sheet->TestSheet[i + 1]->ActiveSelf());
         }
@@ -358,12 +358,12 @@ TEST_F(FruitTestTest, AWrongAnswerLosesTheLevelAtOnceAndShowsTheWrongTextForTwoS
     sheet->TestAnswers(true);
     Seconds(2.0);
     sheet->TestAnswers(false);
-    EXPECT_TRUE(sheet->Wrong->gameObject().ActiveSelf());
+    EXPECT_TRUE(sheet->Wrong->GetGameObject().ActiveSelf());
     EXPECT_FALSE(sheet->TestSheet[1]->ActiveSelf());
     EXPECT_TRUE(sheet->TestNumber[1]->ActiveSelf()) << "only the sheet goes";
     EXPECT_FALSE(hud->ActiveSelf()) << "the failure routine started at once";
     Seconds(2.0);
-    EXPECT_FALSE(sheet->Wrong->gameObject().ActiveSelf());
+    EXPECT_FALSE(sheet->Wrong->GetGameObject().ActiveSelf());
     EXPECT_TRUE(Active(gm->Loose));
     EXPECT_EQ(completions, 0);
 }

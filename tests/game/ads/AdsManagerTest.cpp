@@ -17,8 +17,8 @@ using AdsManagerTest = AdsFixture;
 
 TEST_F(AdsManagerTest, WakesInitialisesAndLoadsEveryKindOnceInitialisationSucceeds) {
     AdsManager* ads = CreateAds();
-    EXPECT_EQ(AdsManager::Instance.Get(), ads);
-    EXPECT_TRUE(ads->gameObject().Persistent());
+    EXPECT_EQ(AdsManager::Instance().Get(), ads);
+    EXPECT_TRUE(ads->GetGameObject().Persistent());
     EXPECT_THAT(sim.CallTexts(), ElementsAre("SetInitListener", "Init(release, true)"));
 
     Mark();
@@ -140,7 +140,7 @@ TEST_F(AdsManagerTest, ShowRewardedAndShowSplashOnlyLog) {
 TEST_F(AdsManagerTest, ANewCopyTakesOverAndInitialisesAgain) {
     StartAds();
     AdsManager* second = CreateAds();
-    EXPECT_EQ(AdsManager::Instance.Get(), second);
+    EXPECT_EQ(AdsManager::Instance().Get(), second);
     Mark();
     Frames();
     EXPECT_THAT(LogSince(), ElementsAre("Initialization succeeded.", "The reward ad has loaded.",

@@ -76,7 +76,7 @@ TEST_F(AdsWatchTest, ThreeCoinVideosPayOnceAndStartAgain) {
     Earn(&AdsWatch::Get500Coins);
     EXPECT_EQ(offers->For500Coins->text, "2 / 3");
     EXPECT_EQ(game::SavedData::TotalCoins(), 0);
-    EXPECT_FALSE(offers->videoWatchedPopup->gameObject().ActiveSelf());
+    EXPECT_FALSE(offers->videoWatchedPopup->GetGameObject().ActiveSelf());
     Earn(&AdsWatch::Get500Coins);
     EXPECT_EQ(game::SavedData::TotalCoins(), 500);
     EXPECT_EQ(Saved("Get500Coin"), 0);
@@ -166,7 +166,7 @@ TEST_F(AdsWatchTest, AllPlayersUnlocksOutfitsButNoLevels) {
 TEST_F(AdsWatchTest, NoVideoSaysSoAndAVideoClosedEarlyChangesNothing) {
     Video(hr::RewardedOutcome::Close, [&] { offers->Get500Coins(); });
     EXPECT_EQ(Saved("Get500Coin"), -1);
-    EXPECT_FALSE(offers->videoWatchedPopup->gameObject().ActiveSelf());
+    EXPECT_FALSE(offers->videoWatchedPopup->GetGameObject().ActiveSelf());
     NoVideo([&] { offers->UnlockEverythingFunc(); });
     EXPECT_EQ(popupText->text, "Video not available!");
     EXPECT_EQ(PopupSprite(offers->videoWatchedPopup.Get()), &notAvailableSprite);
@@ -219,13 +219,13 @@ TEST_F(AdsWatchTest, UnlockPanelsFollowTheSavedFlags) {
         p->btn_UnlockAllLevels = {Button("Levels0", o), Button("Levels1", o)};
         p->i_UnlockEverything = Panel("EverythingPanel", o);
         o->SetActive(true);
-        EXPECT_EQ(PurchaseManager_UI::Instance.Get(), p);
+        EXPECT_EQ(PurchaseManager_UI::Instance().Get(), p);
         EXPECT_EQ(p->b_UnlockEverything[0]->interactable, c.everything);
         EXPECT_EQ(p->b_UnlockAllPlayers->interactable, c.players);
         EXPECT_EQ(p->b_RemoveAds[0]->interactable, c.removeAds);
         EXPECT_EQ(p->btn_UnlockAllLevels[0]->interactable, c.levels0);
         EXPECT_EQ(p->btn_UnlockAllLevels[1]->interactable, c.levels1);
-        EXPECT_EQ(p->i_UnlockEverything->gameObject().ActiveSelf(), c.panelShown);
+        EXPECT_EQ(p->i_UnlockEverything->GetGameObject().ActiveSelf(), c.panelShown);
     }
     engine.Store().SetInt("SelectedMode", 7);
     popups->UnlockLevelsPopup();

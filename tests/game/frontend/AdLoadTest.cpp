@@ -32,16 +32,16 @@ protected:
         EXPECT_NE(root, nullptr) << error;
         return root ? root->GetComponent<AdLoad>() : nullptr;
     }
-    static bool Shown(const AdLoad& overlay) { return overlay.loadingCanvas->gameObject().ActiveSelf(); }
+    static bool Shown(const AdLoad& overlay) { return overlay.loadingCanvas->GetGameObject().ActiveSelf(); }
     static float Fill(const AdLoad& overlay) { return overlay.loadingFiller->FillAmount(); }
 };
 
 TEST_F(AdLoadTest, PanelFillsOverItsMiddleSecondAndHidesAfterTheCompletion) {
     AdLoad* overlay = PlaceOverlay();
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(AdLoad::Instance(), overlay);
+    EXPECT_EQ(AdLoad::Instance().Get(), overlay);
     EXPECT_FALSE(Shown(*overlay)) << "waking hides it";
-    EXPECT_TRUE(overlay->gameObject().Persistent());
+    EXPECT_TRUE(overlay->GetGameObject().Persistent());
 
     overlay->loadingFiller->SetFillAmount(0.7f);
     int completions = 0;
@@ -79,7 +79,7 @@ TEST_F(AdLoadTest, SceneShiftKeepsTheOverlayUpUntilTheNextScenesCheck) {
 
     ASSERT_NE(engine.Find("Canvas/Title"), nullptr);
     EXPECT_NE(engine.Find("Canvas/Title"), title) << "the completion loaded a new scene";
-    EXPECT_EQ(AdLoad::Instance(), overlay);
+    EXPECT_EQ(AdLoad::Instance().Get(), overlay);
     EXPECT_TRUE(Shown(*overlay)) << "still up across the change";
     engine.Step(0.25f);
     EXPECT_FALSE(Shown(*overlay)) << "hidden when the new scene's CheckActiveLoading starts";
@@ -88,7 +88,7 @@ TEST_F(AdLoadTest, SceneShiftKeepsTheOverlayUpUntilTheNextScenesCheck) {
 TEST_F(AdLoadTest, NewestOverlayWinsAndTheOldOnesCompletionNeverRuns) {
     AdLoad* first = PlaceOverlay();
     ASSERT_NE(first, nullptr);
-    hr::Ref<hr::GameObject> firstObject(&first->gameObject());
+    hr::Ref<hr::GameObject> firstObject(&first->GetGameObject());
     int completions = 0;
     first->ShowPanel([&] { ++completions; }, false);
     engine.Step(0.25f);
@@ -97,11 +97,11 @@ TEST_F(AdLoadTest, NewestOverlayWinsAndTheOldOnesCompletionNeverRuns) {
     EXPECT_TRUE(firstObject) << "the first overlay survived the scene change";
     AdLoad* second = PlaceOverlay();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(AdLoad::Instance(), second);
+    EXPECT_EQ(AdLoad::Instance().Get(), second);
     EXPECT_FALSE(Shown(*second));
     engine.Step(0.25f);
     EXPECT_FALSE(firstObject) << "the old overlay is destroyed";
-    EXPECT_EQ(AdLoad::Instance(), second);
+    EXPECT_EQ(AdLoad::Instance().Get(), second);
 
     Frames(16, 0.25f);
     EXPECT_EQ(completions, 0);

@@ -32,7 +32,7 @@ protected:
         std::snprintf(name, sizeof name, "Canvas/%s/Content/Level%02d", row, index + 1);
         return engine.Find(name)->GetComponent<hr::Button>();
     }
-    std::string Face(hr::Button* b) { return b->gameObject().GetComponent<hr::Image>()->sprite->name; }
+    std::string Face(hr::Button* b) { return b->GetGameObject().GetComponent<hr::Image>()->sprite->name; }
     int Saved(const char* key) { return engine.Store().GetInt(key, -1); }
     void TearDown() override { game::GameData::ResetCache(); }
 
@@ -64,7 +64,7 @@ TEST_F(LevelSelectionManagerTest, TheRowShowsOpenSkipAndLockedFromTheSavedProgre
             EXPECT_EQ(b->interactable, j <= c.progress + 1) << j;
             EXPECT_EQ(b->onClick.RuntimeListenerCount(), j <= c.progress + 1 ? 1u : 0u) << j;
         }
-        EXPECT_TRUE(Level("HomeRow", 0)->gameObject().Child(0)->ActiveSelf()) << "the onboarding hint";
+        EXPECT_TRUE(Level("HomeRow", 0)->GetGameObject().Child(0)->ActiveSelf()) << "the onboarding hint";
     }
 }
 

@@ -26,15 +26,15 @@ protected:
         root = Object("Menu");
         menu = root->AddComponent<MainMenuManager>();
         hr::Image* bar = Panel("CoinsBar", root, true);
-        coins = Label("Coins", &bar->gameObject());
+        coins = Label("Coins", &bar->GetGameObject());
         menu->coinsBar = bar;
         menu->rewardsPanel = Panel("Rewards", root);
         for (int amount : kAmounts) {
-            hr::Button* b = Button("Day", &menu->rewardsPanel->gameObject());
+            hr::Button* b = Button("Day", &menu->rewardsPanel->GetGameObject());
             menu->rewards.push_back({b, amount});
         }
         menu->successPanel = Panel("Success", root);
-        successText = Label("Message", &menu->successPanel->gameObject());
+        successText = Label("Message", &menu->successPanel->GetGameObject());
         menu->videoWatchedPopup = Popup(root, popupText);
         menu->videoWatchedText = popupText;
         menu->videoWatched = &watchedSprite;
@@ -42,7 +42,7 @@ protected:
         Frames(1);
         return menu;
     }
-    bool CalendarOpen() const { return menu->rewardsPanel->gameObject().ActiveSelf(); }
+    bool CalendarOpen() const { return menu->rewardsPanel->GetGameObject().ActiveSelf(); }
     // The days whose button can be pressed.
     std::vector<int> Pressable() const {
         std::vector<int> out;
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(MainMenuManagerTest, TheFirstStartEverOpensDayZeroAndCollectingPaysIt) {
     Enter("2026-04-10");  // day 100
-    EXPECT_EQ(MainMenuManager::Instance.Get(), menu);
+    EXPECT_EQ(MainMenuManager::Instance().Get(), menu);
     EXPECT_EQ(Saved("NextDay"), 100);
     EXPECT_EQ(Saved("NextDayYear"), 2026);
     EXPECT_EQ(coins->text, "0");
@@ -78,7 +78,7 @@ TEST_F(MainMenuManagerTest, TheFirstStartEverOpensDayZeroAndCollectingPaysIt) {
     EXPECT_EQ(game::SavedData::GiftCoins(), 100);
     EXPECT_EQ(coins->text, "100");
     EXPECT_EQ(successText->text, "You got 100 coins.");
-    EXPECT_TRUE(menu->successPanel->gameObject().ActiveSelf());
+    EXPECT_TRUE(menu->successPanel->GetGameObject().ActiveSelf());
     EXPECT_FALSE(CalendarOpen());
     EXPECT_EQ(Saved("NextDay"), 101);
     EXPECT_EQ(Saved("NextDayYear"), 2026);
@@ -87,13 +87,13 @@ TEST_F(MainMenuManagerTest, TheFirstStartEverOpensDayZeroAndCollectingPaysIt) {
     // The doubling video pays the collected amount once more and closes the success panel.
     Video(hr::RewardedOutcome::Earn, [&] { menu->DoubleCoins(); });
     EXPECT_EQ(game::SavedData::TotalCoins(), 200);
-    EXPECT_FALSE(menu->successPanel->gameObject().ActiveSelf());
+    EXPECT_FALSE(menu->successPanel->GetGameObject().ActiveSelf());
     EXPECT_EQ(popupText->text, "You daily reward have been double.");
     EXPECT_EQ(PopupSprite(menu->videoWatchedPopup.Get()), &watchedSprite);
-    EXPECT_FALSE(menu->coinsBar->gameObject().ActiveSelf()) << "the coins hide while a video plays";
+    EXPECT_FALSE(menu->coinsBar->GetGameObject().ActiveSelf()) << "the coins hide while a video plays";
     menu->HideVideoWatch();
-    EXPECT_FALSE(menu->videoWatchedPopup->gameObject().ActiveSelf());
-    EXPECT_TRUE(menu->coinsBar->gameObject().ActiveSelf());
+    EXPECT_FALSE(menu->videoWatchedPopup->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(menu->coinsBar->GetGameObject().ActiveSelf());
 }
 
 // Which entries open the calendar, and on which day, after a collection (or a saved state) on a date.
@@ -179,7 +179,7 @@ TEST_F(MainMenuManagerTest, VideoOutcomesPayOnlyWhenEarned) {
 
     Video(hr::RewardedOutcome::Close, [&] { menu->VideoWatch(); });
     EXPECT_EQ(game::SavedData::TotalCoins(), 1000);
-    EXPECT_FALSE(menu->videoWatchedPopup->gameObject().ActiveSelf());
+    EXPECT_FALSE(menu->videoWatchedPopup->GetGameObject().ActiveSelf());
 
     NoVideo([&] { menu->VideoWatch(); });
     EXPECT_EQ(game::SavedData::TotalCoins(), 1000);
@@ -193,20 +193,20 @@ TEST_F(MainMenuManagerTest, PanelsAndQuit) {
     menu->storePanel = Panel("Store", root);
     menu->settingPanel = Panel("Setting", root);
     menu->OpenExit();
-    EXPECT_TRUE(menu->exitPanel->gameObject().ActiveSelf());
-    EXPECT_FALSE(menu->coinsBar->gameObject().ActiveSelf());
+    EXPECT_TRUE(menu->exitPanel->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(menu->coinsBar->GetGameObject().ActiveSelf());
     menu->CloseExit();
-    EXPECT_FALSE(menu->exitPanel->gameObject().ActiveSelf());
-    EXPECT_TRUE(menu->coinsBar->gameObject().ActiveSelf());
+    EXPECT_FALSE(menu->exitPanel->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(menu->coinsBar->GetGameObject().ActiveSelf());
     menu->OpenStore();
-    EXPECT_TRUE(menu->storePanel->gameObject().ActiveSelf());
+    EXPECT_TRUE(menu->storePanel->GetGameObject().ActiveSelf());
     menu->CloseStore();
-    EXPECT_FALSE(menu->storePanel->gameObject().ActiveSelf());
+    EXPECT_FALSE(menu->storePanel->GetGameObject().ActiveSelf());
     menu->OpenSetting();  // without the advert-loading overlay it opens at once
-    EXPECT_TRUE(menu->settingPanel->gameObject().ActiveSelf());
-    EXPECT_FALSE(menu->coinsBar->gameObject().ActiveSelf());
+    EXPECT_TRUE(menu->settingPanel->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(menu->coinsBar->GetGameObject().ActiveSelf());
     menu->CloseSetting();
-    EXPECT_TRUE(menu->coinsBar->gameObject().ActiveSelf());
+    EXPECT_TRUE(menu->coinsBar->GetGameObject().ActiveSelf());
     menu->RateUS();
     menu->MoreGames();
     menu->Privacy();

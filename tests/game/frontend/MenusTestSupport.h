@@ -47,12 +47,12 @@ protected:
     // A message popup: the panel, its outcome image as first child, and its text.
     hr::Image* Popup(hr::GameObject* parent, hr::Text*& text) {
         hr::Image* popup = Panel("Popup", parent);
-        Object("Outcome", &popup->gameObject())->AddComponent<hr::Image>();
-        text = Label("Message", &popup->gameObject());
+        Object("Outcome", &popup->GetGameObject())->AddComponent<hr::Image>();
+        text = Label("Message", &popup->GetGameObject());
         return popup;
     }
     static const hr::Sprite* PopupSprite(const hr::Image* popup) {
-        return popup->gameObject().Child(0)->GetComponent<hr::Image>()->sprite;
+        return popup->GetGameObject().Child(0)->GetComponent<hr::Image>()->sprite;
     }
 
     // Runs `ask` with a rewarded video ready that ends as `outcome`, and delivers the outcome.

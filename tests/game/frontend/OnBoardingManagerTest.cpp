@@ -50,7 +50,7 @@ protected:
         for (int i = 0; i < n; ++i)
             engine.Step(kDt);
     }
-    bool Dimmed() const { return manager->fade->gameObject().ActiveSelf(); }
+    bool Dimmed() const { return manager->fade->GetGameObject().ActiveSelf(); }
 
     hr::test::TestEngine engine;
     OnBoardingManager* manager = nullptr;
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(OnBoardingManagerTest, ThreePhasesAdvanceOnTheirButtonsAndTheLastStops) {
-    EXPECT_EQ(OnBoardingManager::Instance.Get(), manager);
+    EXPECT_EQ(OnBoardingManager::Instance().Get(), manager);
     manager->Initiate();
     EXPECT_TRUE(Dimmed());
     EXPECT_EQ(game::SavedData::CurrentButton(), buttons[0]);

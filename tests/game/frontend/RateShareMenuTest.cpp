@@ -68,7 +68,7 @@ TEST_F(RateUsTest, SubmittingRatesAboveThreeAndAlwaysThanksAndRemembers) {
 TEST_F(RateUsTest, ClosingHandsOverToTheSuccessRoutine) {
     Popup();
     rate->RatingDone();
-    EXPECT_FALSE(rate->gameObject().ActiveSelf());
+    EXPECT_FALSE(rate->GetGameObject().ActiveSelf());
     EXPECT_EQ(completions, 1);
 }
 
@@ -103,28 +103,28 @@ TEST_F(RateUsTest, MenusOpenTheirPanelsAndCloseWithTheirBackButtons) {
     };
     game::Menu* a = panel("A", rootPanel);
     game::Menu* b = panel("B", rootPanel);
-    game::Menu* inner = panel("Inner", &a->gameObject());
+    game::Menu* inner = panel("Inner", &a->GetGameObject());
     hr::Button* openA = engine.CreateObject("OpenA", rootPanel)->AddComponent<hr::Button>();
     hr::Button* openB = engine.CreateObject("OpenB", rootPanel)->AddComponent<hr::Button>();
-    hr::Button* openInner = engine.CreateObject("OpenInner", &a->gameObject())->AddComponent<hr::Button>();
+    hr::Button* openInner = engine.CreateObject("OpenInner", &a->GetGameObject())->AddComponent<hr::Button>();
     root->transitions = {{openA, a}, {openB, b}, {nullptr, nullptr}};
     a->transitions = {{openInner, inner}};
     rootPanel->SetActive(true);
-    EXPECT_FALSE(a->gameObject().ActiveSelf());
-    EXPECT_FALSE(b->gameObject().ActiveSelf());
+    EXPECT_FALSE(a->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(b->GetGameObject().ActiveSelf());
 
     openA->Click();
-    EXPECT_TRUE(a->gameObject().ActiveSelf());
-    EXPECT_FALSE(inner->gameObject().ActiveSelf()) << "A closed its own child when it first woke";
+    EXPECT_TRUE(a->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(inner->GetGameObject().ActiveSelf()) << "A closed its own child when it first woke";
     openInner->Click();
-    EXPECT_TRUE(inner->gameObject().ActiveInHierarchy());
+    EXPECT_TRUE(inner->GetGameObject().ActiveInHierarchy());
     inner->backButton->Click();
-    EXPECT_FALSE(inner->gameObject().ActiveSelf());
-    EXPECT_TRUE(a->gameObject().ActiveSelf());
+    EXPECT_FALSE(inner->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(a->GetGameObject().ActiveSelf());
     a->backButton->Click();
-    EXPECT_FALSE(a->gameObject().ActiveSelf());
+    EXPECT_FALSE(a->GetGameObject().ActiveSelf());
     openB->Click();
-    EXPECT_TRUE(b->gameObject().ActiveSelf());
+    EXPECT_TRUE(b->GetGameObject().ActiveSelf());
 }
 
 }  // namespace

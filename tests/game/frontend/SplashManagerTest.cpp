@@ -48,11 +48,11 @@ TEST_F(SplashManagerTest, BarFillsOverWaitTimeAndTheMainMenuLoadsOnTheFrameItIsF
     ASSERT_NE(Get<hr::Text>("Canvas/Title"), nullptr);
 
     // The services of the run came along.
-    ASSERT_NE(game::SoundManager::Instance(), nullptr);
+    ASSERT_NE(game::SoundManager::Instance().Get(), nullptr);
     EXPECT_TRUE(game::SoundManager::Instance()->musicSource->IsPlaying());
-    ASSERT_NE(game::AdLoad::Instance(), nullptr);
-    EXPECT_FALSE(game::AdLoad::Instance()->loadingCanvas->gameObject().ActiveSelf());
-    EXPECT_TRUE(game::AdsManager::Instance);
+    ASSERT_NE(game::AdLoad::Instance().Get(), nullptr);
+    EXPECT_FALSE(game::AdLoad::Instance()->loadingCanvas->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(game::AdsManager::Instance());
 }
 
 TEST_F(SplashManagerTest, MissingMainMenuIsAskedForOnce) {

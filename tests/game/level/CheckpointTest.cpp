@@ -61,7 +61,7 @@ TEST_F(CheckpointTest, TheCarTaggedPlayerReachesARoadCheckpointWithThePickSound)
         auto* point = Zone("RoadPoint")->AddComponent<Checkpoint>();
         point->NoPoint = true;
         point->carCheckpoint = road;
-        hr::Ref<hr::GameObject> alive(&point->gameObject());
+        hr::Ref<hr::GameObject> alive(&point->GetGameObject());
         Steps(1);
         MoveTo(car);
         EXPECT_FALSE(alive) << "the car reaches it like the character";
@@ -105,14 +105,14 @@ TEST_F(CheckpointTesterTest, ItsListKeepsTheFollowUpsOfPresentProductsAndAnAbsen
         for (const auto& entry : tester->checkpointList)
             names.push_back(entry->Name());
         EXPECT_EQ(names, c.list);
-        engine.Destroy(&tester->gameObject());
+        engine.Destroy(&tester->GetGameObject());
     }
 }
 
 TEST_F(CheckpointTesterTest, AllProductsInactiveCompletesTheLevelAndDestroysTheDropPoint) {
     CheckpointTester* tester = Tester({{Object("Cup", false), Object("ToCup", false)}});
     hr::Ref<hr::GameObject> drop = tester->dropPoint;
-    hr::Ref<hr::GameObject> self(&tester->gameObject());
+    hr::Ref<hr::GameObject> self(&tester->GetGameObject());
     hr::GameObject* player = Mover("Teacher", "Player");
     Steps(1);
     EXPECT_THAT(tester->checkpointList, IsEmpty());
@@ -131,7 +131,7 @@ TEST_F(CheckpointTesterTest, TwoActiveProductsActivateOnlyTheFirstFollowUpAndRee
     hr::GameObject* first = Object("ToCup", false);
     hr::GameObject* second = Object("ToPlate", false);
     CheckpointTester* tester = Tester({{Object("Cup"), first}, {Object("Plate"), second}});
-    hr::Ref<hr::GameObject> self(&tester->gameObject());
+    hr::Ref<hr::GameObject> self(&tester->GetGameObject());
     hr::GameObject* player = Mover("Teacher", "Player");
     Steps(1);
     MoveTo(player);
@@ -176,7 +176,7 @@ TEST_F(LevelFinisherTest, ArrivalHidesTheHudAndCompletesAfterTheDelayOnceAndTheC
         auto* finisher = Zone("Finisher")->AddComponent<LevelFinisher>();
         finisher->WinDelay = 2.0f;
         finisher->CarFinish = byCar;
-        hr::Ref<hr::GameObject> self(&finisher->gameObject());
+        hr::Ref<hr::GameObject> self(&finisher->GetGameObject());
         Steps(1);
         MoveTo(arriving);
         EXPECT_FALSE(hud->ActiveSelf());

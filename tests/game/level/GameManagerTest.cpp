@@ -32,7 +32,7 @@ struct Level {
     void Start(const std::map<std::string, int>& saved) {
         Begin(saved);
         runner.RunSeconds(4.0);
-        gm = game::GameManager::Instance.Get();
+        gm = game::GameManager::Instance().Get();
         ASSERT_NE(gm, nullptr);
     }
     // OK on the instruction, then the level's last link: the result panel is up 2 s later.

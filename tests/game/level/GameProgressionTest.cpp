@@ -47,8 +47,8 @@ TEST_F(GameProgressionTest, TheFirstStartHighlightsAndSavesTheFlag) {
     EXPECT_TRUE(overlay->ActiveSelf());
     EXPECT_TRUE(on->ActiveSelf());
     EXPECT_FALSE(off->ActiveSelf());
-    EXPECT_EQ(buttons[0]->gameObject().Parent(), top);
-    EXPECT_EQ(buttons[1]->gameObject().Parent(), top);
+    EXPECT_EQ(buttons[0]->GetGameObject().Parent(), top);
+    EXPECT_EQ(buttons[1]->GetGameObject().Parent(), top);
     EXPECT_FALSE(scroll->Enabled());
     EXPECT_EQ(engine.Store().GetInt("FirstMenu"), 1);
 }
@@ -60,7 +60,7 @@ TEST_F(GameProgressionTest, ASavedFlagSkipsEverything) {
     EXPECT_FALSE(overlay->ActiveSelf());
     EXPECT_FALSE(on->ActiveSelf());
     EXPECT_TRUE(off->ActiveSelf());
-    EXPECT_NE(buttons[0]->gameObject().Parent(), top);
+    EXPECT_NE(buttons[0]->GetGameObject().Parent(), top);
     EXPECT_TRUE(scroll->Enabled());
 }
 

@@ -106,7 +106,7 @@ TEST_F(LevelScriptTest, AThreeLineTalkAppliesEachLinesListsAsShownAndTheLastOnCl
     hr::GameObject* other = Object("Son");
     other->AddComponent<hr::Animator>();
     hr::GameObject* spot = Object("Spot");
-    spot->transform().SetPosition({3, 2, 1});
+    spot->GetTransform().SetPosition({3, 2, 1});
     Dialogues first = Line("One", marks[0]);
     first.Me = true;
     first.PlayerAnim = "Talk";
@@ -132,7 +132,7 @@ TEST_F(LevelScriptTest, AThreeLineTalkAppliesEachLinesListsAsShownAndTheLastOnCl
     EXPECT_FALSE(marks[0]->ActiveSelf());
     EXPECT_EQ(other->GetComponent<hr::Animator>()->CurrentState(), "Wave");
     EXPECT_FALSE(FollowCameraOn()) << "a line with a camera spot takes the camera";
-    EXPECT_EQ(camera->transform().Position(), glm::vec3(3, 2, 1));
+    EXPECT_EQ(camera->GetTransform().Position(), glm::vec3(3, 2, 1));
     Seconds(1.05);
     ASSERT_TRUE(Tap(gm->NextBtn));
     EXPECT_EQ(Shown(), "Three");

@@ -40,7 +40,7 @@ TEST_F(LevelPiecesTest, TheFaderOverlayTakesOverAndFadesItsOwnImage) {
     hr::GameObject* overlay = Place("Fader", popupCanvas);
     ASSERT_NE(overlay, nullptr);
     Fader* placed = overlay->GetComponent<Fader>();
-    EXPECT_EQ(Fader::Instance.Get(), placed);
+    EXPECT_EQ(Fader::Instance().Get(), placed);
     EXPECT_FALSE(overlay->ActiveSelf());
     placed->Fade(game::FadeAction::FadeIn);
     Seconds(1);
@@ -68,7 +68,7 @@ TEST_F(LevelPiecesTest, ACheckpointAndTheFinisherMakeAChainThePlayerWalks) {
     ASSERT_NE(finisher, nullptr);
     EXPECT_TRUE(point->GetComponent<hr::MinimapMarker>()->Shown());
     EXPECT_TRUE(point->GetComponent<hr::IndicatorTarget>()->On());
-    finisher->transform().SetPosition({10, 0, 0});
+    finisher->GetTransform().SetPosition({10, 0, 0});
     finisher->SetActive(false);
     point->GetComponent<Checkpoint>()->nextCheckpoint = finisher;
     hr::Ref<hr::GameObject> first(point);

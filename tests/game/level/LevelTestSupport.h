@@ -65,8 +65,8 @@ protected:
         fader = overlay->AddComponent<game::Fader>();
         fader->image = overlay->AddComponent<hr::Image>();
         // The controller wakes as its component is added; the fader hid its own object.
-        ASSERT_EQ(game::GameManager::Instance.Get(), gm);
-        ASSERT_EQ(game::Fader::Instance.Get(), fader);
+        ASSERT_EQ(game::GameManager::Instance().Get(), gm);
+        ASSERT_EQ(game::Fader::Instance().Get(), fader);
         gm->levelCompleted.Add([this] { ++completions; });
     }
 
@@ -98,14 +98,14 @@ protected:
     // Solid ground `size` metres across (and 1 m deep) with its top at y = 0, for agents and balls.
     hr::GameObject* Floor(float size) {
         hr::GameObject* o = engine.CreateObject("Floor");
-        o->transform().SetPosition({0, -0.5f, 0});
+        o->GetTransform().SetPosition({0, -0.5f, 0});
         o->AddComponent<hr::BoxCollider>()->size = {size, 1, size};
         return o;
     }
     // A trigger volume of 2 m a side.
     hr::GameObject* Zone(const std::string& name, glm::vec3 at = {0, 0, 0}) {
         hr::GameObject* o = engine.CreateObject(name);
-        o->transform().SetPosition(at);
+        o->GetTransform().SetPosition(at);
         auto* box = o->AddComponent<hr::BoxCollider>();
         box->size = {2, 2, 2};
         box->isTrigger = true;
@@ -115,14 +115,14 @@ protected:
     hr::GameObject* Mover(const std::string& name, const std::string& tag, glm::vec3 at = {-10, 0, 0}) {
         hr::GameObject* o = engine.CreateObject(name);
         o->SetTag(tag);
-        o->transform().SetPosition(at);
+        o->GetTransform().SetPosition(at);
         o->AddComponent<hr::SphereCollider>()->radius = 0.4f;
         o->AddComponent<hr::Rigidbody>()->isKinematic = true;
         return o;
     }
     // Moves `mover` to `at` and runs a frame, so the physics step reports the entry.
     void MoveTo(hr::GameObject* mover, glm::vec3 at = {0, 0, 0}) {
-        mover->transform().SetPosition(at);
+        mover->GetTransform().SetPosition(at);
         Steps(1);
     }
 

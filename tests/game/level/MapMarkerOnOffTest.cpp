@@ -23,13 +23,13 @@ TEST_F(MapMarkerOnOffTest, StartEnablesTheFirstListsMarkersThenDisablesTheSecond
     hr::MinimapMarker* school = Marker("School", true);
     hr::MinimapMarker* both = Marker("Both", false);
     auto* switcher = Object("Markers")->AddComponent<MapMarkerOnOff>();
-    switcher->Enables = {&shop->gameObject(), &both->gameObject(), Object("NoMarker")};
-    switcher->Disables = {&school->gameObject(), &both->gameObject()};
+    switcher->Enables = {&shop->GetGameObject(), &both->GetGameObject(), Object("NoMarker")};
+    switcher->Disables = {&school->GetGameObject(), &both->GetGameObject()};
     Steps(1);
     EXPECT_TRUE(shop->Shown());
     EXPECT_FALSE(school->Shown());
     EXPECT_FALSE(both->Enabled()) << "disables come after enables";
-    EXPECT_TRUE(school->gameObject().ActiveSelf()) << "only the marker component is switched";
+    EXPECT_TRUE(school->GetGameObject().ActiveSelf()) << "only the marker component is switched";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST_F(CameraShotsTest, RotateCameraCirclesTheTargetThenCompletesTheLevel) {
     int completed = 0;
     gm->levelCompleted.Add([&] { ++completed; });
     hr::GameObject* target = engine.CreateObject("Teacher");
-    target->transform().SetPosition({1, 0, 1});
+    target->GetTransform().SetPosition({1, 0, 1});
     hr::GameObject* startOn = engine.CreateObject("Confetti");
     startOn->SetActive(false);
     hr::GameObject* startOff = engine.CreateObject("Hud");
@@ -26,8 +26,8 @@ TEST_F(CameraShotsTest, RotateCameraCirclesTheTargetThenCompletesTheLevel) {
     endOn->SetActive(false);
 
     hr::GameObject* camObject = engine.CreateObject("TurntableCamera", nullptr, true);
-    camObject->transform().SetPosition({1, 2, -4});  // 5 m south of the target
-    camObject->transform().LookAt({1, 2, 1});
+    camObject->GetTransform().SetPosition({1, 2, -4});  // 5 m south of the target
+    camObject->GetTransform().LookAt({1, 2, 1});
     auto* shot = camObject->AddComponent<game::RotateCamera>();
     shot->target = target;
     shot->CutsceneTime = 2.0f;
@@ -39,13 +39,13 @@ TEST_F(CameraShotsTest, RotateCameraCirclesTheTargetThenCompletesTheLevel) {
     Steps(1, 0.5f);
     EXPECT_TRUE(startOn->ActiveSelf());
     EXPECT_FALSE(startOff->ActiveSelf());
-    EXPECT_EQ(shot->point(), glm::vec3(1, 0, 1));
+    EXPECT_EQ(shot->Point(), glm::vec3(1, 0, 1));
     Steps(2, 0.5f);  // 1.5 s of 12 degrees a second: 18 degrees round, still 5 m out, still facing it
-    glm::vec3 offset = camObject->transform().Position() - glm::vec3(1, 2, 1);
+    glm::vec3 offset = camObject->GetTransform().Position() - glm::vec3(1, 2, 1);
     EXPECT_NEAR(glm::length(offset), 5.0f, 1e-3f);
     EXPECT_NEAR(glm::degrees(std::atan2(offset.x, -offset.z)), -18.0f, 1e-2f);
     glm::vec3 toTarget = -glm::normalize(offset);
-    EXPECT_NEAR(glm::dot(camObject->transform().Forward(), toTarget), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(camObject->GetTransform().Forward(), toTarget), 1.0f, 1e-4f);
     EXPECT_EQ(completed, 0);
 
     Steps(1, 0.5f);
@@ -59,19 +59,19 @@ TEST_F(CameraShotsTest, RotateCameraCirclesTheTargetThenCompletesTheLevel) {
 
 TEST_F(CameraShotsTest, CameraLookAtSwaysFiveMetresEachWayAroundTheTarget) {
     hr::GameObject* point = engine.CreateObject("Point");
-    point->transform().SetPosition({3, 0, 0});
+    point->GetTransform().SetPosition({3, 0, 0});
     hr::GameObject* cam = engine.CreateObject("SwayCamera");
-    cam->transform().SetPosition({0, 2, -6});
+    cam->GetTransform().SetPosition({0, 2, -6});
     Steps(1);  // the sway starts with the component, not with the engine
     auto* sway = cam->AddComponent<game::CameraLookAt>();
     sway->targetPoint = point;
     for (int i = 0; i < 20; ++i) {
         engine.Step(0.1f);
-        double t = engine.time.time - sway->startTime();
+        double t = engine.time.time - sway->StartTime();
         if (i == 0) {
             ASSERT_EQ(t, 0.0);
         }
-        glm::vec3 p = cam->transform().Position();
+        glm::vec3 p = cam->GetTransform().Position();
         ASSERT_NEAR(p.x, 3.0 + 5.0 * std::sin(t * 2.0), 1e-4) << t;
         ASSERT_EQ(p.y, 2.0f);
         ASSERT_EQ(p.z, -6.0f);
@@ -80,16 +80,16 @@ TEST_F(CameraShotsTest, CameraLookAtSwaysFiveMetresEachWayAroundTheTarget) {
 
 TEST_F(CameraShotsTest, RotatorSpinsAboutItsOwnZAxisInGameTime) {
     hr::GameObject* drum = engine.CreateObject("Drum");
-    drum->transform().SetEulerAngles({0, 90, 0});  // its own z now points along world +x
+    drum->GetTransform().SetEulerAngles({0, 90, 0});  // its own z now points along world +x
     drum->AddComponent<game::rotator>()->speed = 90.0f;
-    glm::vec3 up = drum->transform().Up();
+    glm::vec3 up = drum->GetTransform().Up();
     Steps(10, 0.1f);
-    EXPECT_NEAR(glm::dot(drum->transform().Forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
-    EXPECT_NEAR(glm::dot(drum->transform().Up(), up), 0.0f, 1e-4f) << "a quarter turn in 1 s";
+    EXPECT_NEAR(glm::dot(drum->GetTransform().Forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(drum->GetTransform().Up(), up), 0.0f, 1e-4f) << "a quarter turn in 1 s";
     engine.time.timeScale = 0.0f;
-    glm::vec3 frozen = drum->transform().Up();
+    glm::vec3 frozen = drum->GetTransform().Up();
     Steps(5, 0.1f);
-    EXPECT_NEAR(glm::dot(drum->transform().Up(), frozen), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(drum->GetTransform().Up(), frozen), 1.0f, 1e-5f);
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
         player->SetTag("Player");
-        player->transform().SetPosition({-10, 0, 0});
+        player->GetTransform().SetPosition({-10, 0, 0});
         player->AddComponent<hr::SphereCollider>()->radius = 0.4f;
         player->AddComponent<hr::Rigidbody>()->isKinematic = true;
 
         carObject = engine.CreateObject("Car");
-        carObject->transform().SetPosition({0, 0, 20});
+        carObject->GetTransform().SetPosition({0, 0, 20});
         carObject->AddComponent<hr::BoxCollider>()->size = {1.8f, 1.4f, 4.4f};
         body = carObject->AddComponent<hr::Rigidbody>();
         body->isKinematic = true;
@@ -38,7 +38,7 @@ protected:
         car = carObject->AddComponent<CarPlayer>();
         gm->car = carObject;
         door = engine.CreateObject("Door", carObject);
-        door->transform().SetLocalPosition({-2, 0, 0});
+        door->GetTransform().SetLocalPosition({-2, 0, 0});
         auto* volume = door->AddComponent<hr::BoxCollider>();
         volume->size = {2, 2, 2};
         volume->isTrigger = true;
@@ -46,7 +46,7 @@ protected:
         driver = engine.CreateObject("Driver", carObject);
         driver->AddComponent<hr::IndicatorTarget>();
         out = engine.CreateObject("Out");
-        out->transform().SetPosition({5, 0, 5});
+        out->GetTransform().SetPosition({5, 0, 5});
         car->SitPlayer = driver;
         car->OutPosition = out;
         car->temp = Object("Temp", false);
@@ -72,7 +72,7 @@ protected:
 
     // Walks the teacher to the door, taps the car-in button and waits out the fade.
     void GetIn() {
-        MoveTo(player, door->transform().Position());
+        MoveTo(player, door->GetTransform().Position());
         ASSERT_TRUE(Tap(gm->CarInButton));
         Seconds(1.0);
     }
@@ -92,10 +92,10 @@ protected:
 
 TEST_F(CarTest, TheCarInButtonIsOfferedOnlyWhileThePlayerStandsAtTheDoor) {
     EXPECT_FALSE(Active(gm->CarInButton));
-    MoveTo(player, door->transform().Position());
+    MoveTo(player, door->GetTransform().Position());
     EXPECT_TRUE(Active(gm->CarInButton));
     MoveTo(player, {-10, 0, 0});
-    MoveTo(player, door->transform().Position());
+    MoveTo(player, door->GetTransform().Position());
     auto& onClick = gm->CarInButton->GetComponent<hr::Button>()->onClick;
     EXPECT_EQ(onClick.RuntimeListenerCount(), 1u) << "one handler however often she comes back";
 
@@ -109,13 +109,13 @@ TEST_F(CarTest, TheCarInButtonIsOfferedOnlyWhileThePlayerStandsAtTheDoor) {
 }
 
 TEST_F(CarTest, GettingInHandsTheCarToThePlayerAtTheDarkestOfTheFade) {
-    MoveTo(player, door->transform().Position());
+    MoveTo(player, door->GetTransform().Position());
     ASSERT_TRUE(Tap(gm->CarInButton));
     EXPECT_FALSE(hud->ActiveSelf());
     EXPECT_FALSE(joystick->ActiveSelf());
     EXPECT_TRUE(gm->Map->ActiveSelf());
     EXPECT_FALSE(driver->GetComponent<hr::IndicatorTarget>()->Enabled());
-    EXPECT_TRUE(fader->gameObject().ActiveSelf()) << "the fade runs";
+    EXPECT_TRUE(fader->GetGameObject().ActiveSelf()) << "the fade runs";
     Seconds(0.95);
     EXPECT_TRUE(player->ActiveSelf()) << "nothing changes before the screen is dark";
 
@@ -146,7 +146,7 @@ TEST_F(CarTest, OnlyTheFirstDriveAfterInstallStartsTheWalkthrough) {
     EXPECT_FALSE(engine.Store().HasKey("Gas"));
     GetIn();
     EXPECT_EQ(engine.Store().GetInt("Gas"), 1);
-    EXPECT_TRUE(walkthrough->fade->gameObject().ActiveSelf()) << "the walkthrough runs";
+    EXPECT_TRUE(walkthrough->fade->GetGameObject().ActiveSelf()) << "the walkthrough runs";
     EXPECT_EQ(walkthrough->currentButton.Get(), gas.interactionButton.Get());
 
     walkthrough->Stop();
@@ -154,7 +154,7 @@ TEST_F(CarTest, OnlyTheFirstDriveAfterInstallStartsTheWalkthrough) {
     driver->SetActive(true);
     GetIn();
     EXPECT_TRUE(carObject->CompareTag("Player"));
-    EXPECT_FALSE(walkthrough->fade->gameObject().ActiveSelf()) << "later drives skip it";
+    EXPECT_FALSE(walkthrough->fade->GetGameObject().ActiveSelf()) << "later drives skip it";
 }
 
 struct ExitCase {
@@ -172,7 +172,7 @@ TEST_P(CarExitTest, AnExitZoneParksTheCarAndPutsTheTeacherBackOnFoot) {
     auto* exit = zone->AddComponent<game::CarExit>();
     hr::GameObject* next = Object("Next", false);
     hr::GameObject* spot = Object("ParkingSpot");
-    spot->transform().SetPosition({3, 0, 45});
+    spot->GetTransform().SetPosition({3, 0, 45});
     exit->Next = next;
     if (c.park) exit->position = spot;
     exit->joystickOff = c.joystickOff;
@@ -188,10 +188,10 @@ TEST_P(CarExitTest, AnExitZoneParksTheCarAndPutsTheTeacherBackOnFoot) {
     EXPECT_FLOAT_EQ(body->drag, 5.0f);
     Seconds(1.0);
     EXPECT_TRUE(body->isKinematic);
-    EXPECT_EQ(carObject->transform().Position(),
-              c.park ? spot->transform().Position() : glm::vec3(0, 0, 40.5f));
+    EXPECT_EQ(carObject->GetTransform().Position(),
+              c.park ? spot->GetTransform().Position() : glm::vec3(0, 0, 40.5f));
     EXPECT_TRUE(player->ActiveSelf());
-    EXPECT_EQ(player->transform().Position(), out->transform().Position());
+    EXPECT_EQ(player->GetTransform().Position(), out->GetTransform().Position());
     EXPECT_TRUE(gm->carCamera->ActiveSelf()) << "the car camera holds for half a second";
 
     Seconds(0.5);
@@ -202,7 +202,7 @@ TEST_P(CarExitTest, AnExitZoneParksTheCarAndPutsTheTeacherBackOnFoot) {
     EXPECT_FALSE(gm->TorqCanvas->Enabled());
     EXPECT_FALSE(gm->Map->ActiveSelf());
     EXPECT_EQ(joystick->ActiveSelf(), !c.joystickOff);
-    EXPECT_TRUE(gm->coinsBar->gameObject().ActiveSelf());
+    EXPECT_TRUE(gm->coinsBar->GetGameObject().ActiveSelf());
     EXPECT_TRUE(next->ActiveSelf());
     EXPECT_TRUE(carObject->CompareTag("Player")) << "the car keeps the tag";
 }
@@ -233,13 +233,13 @@ protected:
         ai = traffic->AddComponent<game::CarAI>();
         for (glm::vec3 at : {glm::vec3(0, 0, 20), glm::vec3(20, 0, 20), glm::vec3(20, 0, 0)}) {
             hr::GameObject* point = Object("Point");
-            point->transform().SetPosition(at);
+            point->GetTransform().SetPosition(at);
             ai->destinations.push_back(point);
         }
         playerCar = Mover("PlayerCar", "Player", {-30, 0, 0});
         ai->playerTrigger = playerCar->GetComponent<hr::Collider>();
     }
-    float Z() const { return traffic->transform().Position().z; }
+    float Z() const { return traffic->GetTransform().Position().z; }
 
     hr::GameObject* traffic = nullptr;
     hr::AiCarController* driver = nullptr;
@@ -250,7 +250,7 @@ protected:
 TEST_F(CarAITest, ItSetsOffAfterItsDelayAndDrivesItsRouteRoundAndRound) {
     ai->initialDelay = 1.0f;
     Seconds(0.9);
-    EXPECT_EQ(traffic->transform().Position(), glm::vec3(0.0f)) << "held by the delay";
+    EXPECT_EQ(traffic->GetTransform().Position(), glm::vec3(0.0f)) << "held by the delay";
     EXPECT_EQ(ai->destPoint, 0);
     Seconds(0.5);
     EXPECT_GT(Z(), 0.0f);
@@ -265,13 +265,13 @@ TEST_F(CarAITest, ItSetsOffAfterItsDelayAndDrivesItsRouteRoundAndRound) {
 
 TEST_F(CarAITest, ItStandsWhileThePlayerIsInItsVolumeAndDrivesOnFourSecondsAfterTheWayClears) {
     Seconds(0.5);
-    MoveTo(playerCar, traffic->transform().Position());
+    MoveTo(playerCar, traffic->GetTransform().Position());
     const float stoppedAt = Z();
     Seconds(2.0);
     EXPECT_EQ(Z(), stoppedAt);
     MoveTo(playerCar, {-30, 0, 0});
     Seconds(2.0);
-    MoveTo(playerCar, traffic->transform().Position());  // back before the wait is over
+    MoveTo(playerCar, traffic->GetTransform().Position());  // back before the wait is over
     MoveTo(playerCar, {-30, 0, 0});
     Seconds(3.9);
     EXPECT_EQ(Z(), stoppedAt) << "the wait starts again when the way clears again";
@@ -280,10 +280,10 @@ TEST_F(CarAITest, ItStandsWhileThePlayerIsInItsVolumeAndDrivesOnFourSecondsAfter
 
     hr::GameObject* cone = Mover("Cone", "Hurdle", {-30, 0, 5});
     hr::GameObject* other = Mover("Walker", "Untagged", {-30, 0, 5});
-    MoveTo(other, traffic->transform().Position());
+    MoveTo(other, traffic->GetTransform().Position());
     Steps(2);
     EXPECT_FALSE(driver->IsStopped()) << "other things do not stop it";
-    MoveTo(cone, traffic->transform().Position());
+    MoveTo(cone, traffic->GetTransform().Position());
     EXPECT_TRUE(driver->IsStopped()) << "a hurdle does";
 }
 

@@ -82,16 +82,16 @@ TEST_F(CharacterControlsTest, TheHudTakesTheMapAlongOnlyWhileTheCarIsDriven) {
 }
 
 TEST_F(CharacterControlsTest, TheControllerIsReachedThroughItsInstanceUntilDestroyed) {
-    EXPECT_EQ(game::GameManager::Instance.Get(), gm);
+    EXPECT_EQ(game::GameManager::Instance().Get(), gm);
     int raised = 0;
     gm->levelCompleted.Add([&] { ++raised; });
     gm->LevelComplete();
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(hr::Log::Contains("LevelComplete"));
     EXPECT_EQ(gm->CurrentCamAngle(), 0.0f);
-    engine.Destroy(&gm->gameObject());
+    engine.Destroy(&gm->GetGameObject());
     Steps(1);
-    EXPECT_EQ(game::GameManager::Instance.Get(), nullptr);
+    EXPECT_EQ(game::GameManager::Instance().Get(), nullptr);
 }
 
 }  // namespace

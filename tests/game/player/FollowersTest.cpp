@@ -32,26 +32,26 @@ TEST_F(FollowersTest, FollowWaitsForTheTargetWithinDetectDistanceThenKeepsOnWith
     f->b_Animator = true;
     f->DetectDistance = 10.0f;
 
-    target->transform().SetPosition({15, 0, 0});
+    target->GetTransform().SetPosition({15, 0, 0});
     Steps(10);
-    EXPECT_FALSE(agent->hasPath() || agent->pathPending()) << "15 m away: it waits";
+    EXPECT_FALSE(agent->HasPath() || agent->PathPending()) << "15 m away: it waits";
     EXPECT_FALSE(animator->GetBool("run"));
     EXPECT_EQ(f->DetectDistance, 10.0f);
 
-    target->transform().SetPosition({9, 0, 0});
+    target->GetTransform().SetPosition({9, 0, 0});
     Steps(1);
     EXPECT_EQ(f->DetectDistance, 20.0f);
     EXPECT_TRUE(animator->GetBool("run"));
-    EXPECT_FLOAT_EQ(agent->destination().x, 9.0f);
-    EXPECT_NEAR(dog->transform().Forward().x, 1.0f, 1e-3f) << "it faces the target";
+    EXPECT_FLOAT_EQ(agent->Destination().x, 9.0f);
+    EXPECT_NEAR(dog->GetTransform().Forward().x, 1.0f, 1e-3f) << "it faces the target";
 
-    target->transform().SetPosition({19, 0, 0});  // beyond the first range, within 20 m
+    target->GetTransform().SetPosition({19, 0, 0});  // beyond the first range, within 20 m
     Steps(1);
-    EXPECT_FLOAT_EQ(agent->destination().x, 19.0f);
+    EXPECT_FLOAT_EQ(agent->Destination().x, 19.0f);
 
-    target->transform().SetPosition({30, 0, 0});  // more than 20 m away: the destination stays
+    target->GetTransform().SetPosition({30, 0, 0});  // more than 20 m away: the destination stays
     Steps(1);
-    EXPECT_FLOAT_EQ(agent->destination().x, 19.0f);
+    EXPECT_FLOAT_EQ(agent->Destination().x, 19.0f);
 }
 
 TEST_F(FollowersTest, FollowStopsShortOfTheTargetAndStandsStill) {
@@ -63,7 +63,7 @@ TEST_F(FollowersTest, FollowStopsShortOfTheTargetAndStandsStill) {
     f->mainModel = dog;
     f->b_Animator = true;
     f->DetectDistance = 10.0f;
-    target->transform().SetPosition({0.3f, 0, 0});
+    target->GetTransform().SetPosition({0.3f, 0, 0});
     Steps(2);
     EXPECT_FALSE(animator->GetBool("run"));
     EXPECT_EQ(agent->stoppingDistance, 0.5f);
@@ -91,7 +91,7 @@ TEST_F(FollowersTest, FollowPicksThePetOfTheSavedChoiceAndReportsAMissingOne) {
 
 TEST_F(FollowersTest, PlayerFollowWalksStraightAtItsSpeedAndStopsShortOnce) {
     hr::GameObject* son = engine.CreateObject("Son");
-    son->transform().SetPosition({0, 1, 0});
+    son->GetTransform().SetPosition({0, 1, 0});
     auto* animator = son->AddComponent<hr::Animator>();
     hr::GameObject* manager = engine.CreateObject("SuccessManager");
     manager->SetActive(false);
@@ -106,17 +106,17 @@ TEST_F(FollowersTest, PlayerFollowWalksStraightAtItsSpeedAndStopsShortOnce) {
     p->onstop_anim_name = "Wave";
     p->success = true;
     p->success_manager = manager;
-    target->transform().SetPosition({10, 0, 0});
+    target->GetTransform().SetPosition({10, 0, 0});
 
     Steps(5, 0.1f);
-    EXPECT_NEAR(son->transform().Position().x, 1.0f, 1e-4f) << "2 m/s for 0.5 s";
-    EXPECT_EQ(son->transform().Position().y, 1.0f) << "at its own height";
+    EXPECT_NEAR(son->GetTransform().Position().x, 1.0f, 1e-4f) << "2 m/s for 0.5 s";
+    EXPECT_EQ(son->GetTransform().Position().y, 1.0f) << "at its own height";
     EXPECT_TRUE(animator->GetBool("walk"));
     EXPECT_FALSE(animator->GetBool("run"));
 
     Steps(60, 0.1f);
     // 0.2 m steps until less than MinDist (2 m, counted with the 1 m height difference) is left.
-    EXPECT_NEAR(son->transform().Position().x, 8.4f, 1e-3f);
+    EXPECT_NEAR(son->GetTransform().Position().x, 8.4f, 1e-3f);
     EXPECT_FALSE(animator->GetBool("walk"));
     EXPECT_EQ(animator->CurrentState(), "Wave");
     EXPECT_EQ(son->Tag(), "Player");
@@ -136,10 +136,10 @@ TEST_F(FollowersTest, PlayerFollowLeftFarBehindJumpsNextToTheTargetAndWidensItsR
     auto* p = son->AddComponent<game::PlayerFollow>();
     p->Player = target;
     p->DetectDistance = 20.0f;
-    target->transform().SetPosition({25, 0, 0});
+    target->GetTransform().SetPosition({25, 0, 0});
     Steps(1);
     EXPECT_EQ(p->DetectDistance, 70.0f);
-    glm::vec3 at = son->transform().Position();
+    glm::vec3 at = son->GetTransform().Position();
     EXPECT_NEAR(at.x, 27.0f, 0.1f);
     EXPECT_NEAR(at.z, 4.0f, 0.1f);
 }

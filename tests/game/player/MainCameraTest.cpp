@@ -24,7 +24,7 @@ protected:
         gm = Manager();
         Floor();
         character = Capsule("Teacher", {0, 0.08f, 0});
-        character->transform().SetEulerAngles({0, 30, 0});
+        character->GetTransform().SetEulerAngles({0, 30, 0});
         hr::GameObject* camObject = engine.CreateObject("Main Camera", nullptr, /*dormant=*/true);
         body = camObject->AddComponent<hr::Rigidbody>();
         body->isKinematic = true;
@@ -36,7 +36,7 @@ protected:
     // Where the follow step puts the camera for yaw `x`, pitch `y` (no wall).
     glm::vec3 Behind(float x, float y) const {
         glm::quat r = hr::QuatFromEuler({y, x, 0});
-        return character->transform().Position() - r * glm::vec3(cam->targetSide, 0, 1) * cam->distance +
+        return character->GetTransform().Position() - r * glm::vec3(cam->targetSide, 0, 1) * cam->distance +
                glm::vec3(0, cam->targetHeight, 0);
     }
 
@@ -47,10 +47,10 @@ protected:
 };
 
 TEST_F(MainCameraTest, WakesBehindTheTargetWithTheLevelHeadingAndAFrozenBody) {
-    EXPECT_EQ(cam->x(), 0.0f);
-    EXPECT_EQ(cam->y(), 0.0f);
+    EXPECT_EQ(cam->X(), 0.0f);
+    EXPECT_EQ(cam->Y(), 0.0f);
     EXPECT_TRUE(body->freezeRotation);
-    ExpectNear(cam->transform().Position(), Behind(0, 0));
+    ExpectNear(cam->GetTransform().Position(), Behind(0, 0));
 }
 
 TEST_F(MainCameraTest, ClampAngleFoldsOneTurnThenClamps) {
@@ -71,11 +71,11 @@ TEST_F(MainCameraTest, SwipingHardStopsThePitchAtItsLimits) {
     for (const Case& c : cases) {
         script.SetAxis("Mouse Y", c.mouseY);
         Steps(60);
-        EXPECT_EQ(cam->y(), c.pitch) << "Mouse Y " << c.mouseY;
+        EXPECT_EQ(cam->Y(), c.pitch) << "Mouse Y " << c.mouseY;
     }
     script.SetAxis("Mouse Y", 0.5f);  // 0.5 * 120 * 0.02 = 1.2 degrees a frame, not scaled by time
     Steps(1);
-    EXPECT_FLOAT_EQ(cam->y(), 68.8f);
+    EXPECT_FLOAT_EQ(cam->Y(), 68.8f);
 }
 
 TEST_F(MainCameraTest, SwipingOrbitsWithoutTurningTheCharacterUntilTheJoystickIsPushed) {
@@ -83,16 +83,16 @@ TEST_F(MainCameraTest, SwipingOrbitsWithoutTurningTheCharacterUntilTheJoystickIs
     Steps(3);
     script.SetAxis("Mouse X", 0.0f);
     Steps(1);
-    EXPECT_FLOAT_EQ(cam->x(), 15.0f);
-    EXPECT_NEAR(character->transform().EulerAngles().y, 30.0f, 1e-3f) << "standing still: no turn";
-    ExpectNear(cam->transform().Position(), Behind(15, 0));
-    ExpectNear(cam->transform().Forward(), hr::QuatFromEuler({0, 15, 0}) * glm::vec3(0, 0, 1));
+    EXPECT_FLOAT_EQ(cam->X(), 15.0f);
+    EXPECT_NEAR(character->GetTransform().EulerAngles().y, 30.0f, 1e-3f) << "standing still: no turn";
+    ExpectNear(cam->GetTransform().Position(), Behind(15, 0));
+    ExpectNear(cam->GetTransform().Forward(), hr::QuatFromEuler({0, 15, 0}) * glm::vec3(0, 0, 1));
 
     for (const char* axis : {"Vertical", "Horizontal"}) {
-        character->transform().SetEulerAngles({0, 30, 0});
+        character->GetTransform().SetEulerAngles({0, 30, 0});
         script.SetAxis(axis, 0.05f);
         Steps(1);
-        EXPECT_NEAR(character->transform().EulerAngles().y, 15.0f, 1e-3f) << axis << " turns it at once";
+        EXPECT_NEAR(character->GetTransform().EulerAngles().y, 15.0f, 1e-3f) << axis << " turns it at once";
         script.SetAxis(axis, 0.0f);
         Steps(1);
     }
@@ -113,54 +113,54 @@ TEST_F(MainCameraTest, AWallBetweenCharacterAndCameraKeepsTheCamera20Centimetres
             glm::vec3 eye(0 - cam->targetSide, 0.08f + cam->targetHeight, 0);
             float along = (eye.z - -1.9f) / (eye.z - free.z);  // where the line meets the slab's face
             glm::vec3 hit = eye + (free - eye) * along;
-            ExpectNear(cam->transform().Position(), hit + glm::vec3(0, 0, 0.2f));
+            ExpectNear(cam->GetTransform().Position(), hit + glm::vec3(0, 0, 0.2f));
         } else {
-            ExpectNear(cam->transform().Position(), free);
+            ExpectNear(cam->GetTransform().Position(), free);
         }
         engine.Destroy(slab);
         Steps(2);  // gone at the end of the next frame
-        ExpectNear(cam->transform().Position(), free);
+        ExpectNear(cam->GetTransform().Position(), free);
     }
 }
 
 TEST_F(MainCameraTest, FollowingWaitsWhilePositionSetIsCleared) {
     cam->PositionSet = false;
-    cam->transform().SetPosition({9, 9, 9});
+    cam->GetTransform().SetPosition({9, 9, 9});
     script.SetAxis("Vertical", 1.0f);
     Steps(2);
-    ExpectNear(cam->transform().Position(), {9, 9, 9});
-    EXPECT_NEAR(character->transform().EulerAngles().y, 30.0f, 1e-3f);
+    ExpectNear(cam->GetTransform().Position(), {9, 9, 9});
+    EXPECT_NEAR(character->GetTransform().EulerAngles().y, 30.0f, 1e-3f);
 }
 
 TEST_F(MainCameraTest, MoveCameraGlidesToPosInHalfTheLerpDurationThenGivesTheJoystickBack) {
     constexpr float dt = 0.05f;
     hr::GameObject* pos = engine.CreateObject("CamPos");
-    pos->transform().SetPosition({0, 3, -5});
-    pos->transform().SetEulerAngles({20, 0, 0});
+    pos->GetTransform().SetPosition({0, 3, -5});
+    pos->GetTransform().SetEulerAngles({20, 0, 0});
     cam->Pos = pos;
     joystick->SetActive(false);
     cam->PositionSet = false;
     glm::vec3 start(10, 10, 10);
-    cam->transform().SetPosition(start);
-    cam->transform().SetEulerAngles({0, 180, 0});
+    cam->GetTransform().SetPosition(start);
+    cam->GetTransform().SetEulerAngles({0, 180, 0});
 
     // Started from inside a frame, as action points do.
     engine.Post([&] { cam->StartCoroutine(cam->MoveCamera()); });
     engine.Step(dt);
-    EXPECT_NEAR(cam->x(), 30.0f, 1e-3f) << "the orbit takes the character's heading";
-    EXPECT_EQ(cam->y(), 0.0f);
-    ExpectNear(cam->transform().Position(), start);  // fraction 0 at once
+    EXPECT_NEAR(cam->X(), 30.0f, 1e-3f) << "the orbit takes the character's heading";
+    EXPECT_EQ(cam->Y(), 0.0f);
+    ExpectNear(cam->GetTransform().Position(), start);  // fraction 0 at once
 
     // Each frame counts twice its duration: fractions 0.2, 0.4, ... of lerpDuration 0.5.
     for (int frame = 1; frame <= 4; ++frame) {
         engine.Step(dt);
         SCOPED_TRACE(frame);
         EXPECT_FALSE(cam->PositionSet);
-        ExpectNear(cam->transform().Position(), glm::mix(start, glm::vec3(0, 3, -5), 0.2f * frame));
+        ExpectNear(cam->GetTransform().Position(), glm::mix(start, glm::vec3(0, 3, -5), 0.2f * frame));
     }
     engine.Step(dt);  // 0.25 s: the glide is over, the follow step takes the camera
     EXPECT_TRUE(cam->PositionSet);
-    ExpectNear(cam->transform().Position(), Behind(30, 0));
+    ExpectNear(cam->GetTransform().Position(), Behind(30, 0));
     EXPECT_FALSE(joystick->ActiveSelf());
 
     for (int i = 0; i < 9; ++i)

@@ -27,7 +27,7 @@ protected:
         body->material = home;
         me = teacher->AddComponent<game::MyPlayer>();
         me->Clothes = {school, uniform};
-        me->PlayerMesh = &body->gameObject();
+        me->PlayerMesh = &body->GetGameObject();
         me->ClothButton = Hidden("ClothButton");
         me->particle = Hidden("Sparkles");
         me->next0 = Hidden("Next0");
@@ -56,11 +56,11 @@ TEST_F(MyPlayerTest, StandingInAClothesSpotShowsTheButtonUntilLeavingIt) {
     Box("Plant", {5, 1, 0}, {2, 2, 2}, "Untagged", true);
     Steps(2);  // the stay comes with the step after the entry
     EXPECT_TRUE(Shown(me->ClothButton));
-    EXPECT_EQ(me->temp(), wardrobe);
-    me->transform().SetPosition({5, 0.08f, 0});  // into the untagged volume
+    EXPECT_EQ(me->Temp(), wardrobe);
+    me->GetTransform().SetPosition({5, 0.08f, 0});  // into the untagged volume
     Steps(2);
     EXPECT_FALSE(Shown(me->ClothButton));
-    EXPECT_EQ(me->temp(), wardrobe) << "the spot is remembered";
+    EXPECT_EQ(me->Temp(), wardrobe) << "the spot is remembered";
 }
 
 // What follows the change in each level: the button's ChangingCloth, then (where the level's content
@@ -118,7 +118,7 @@ TEST_F(MyPlayerTest, ChangeClothesAppliesTheSavedOutfitAndReportsOneWithoutAMate
     engine.Store().SetInt("Cloth", 0);
     me->ChangeClothes();
     EXPECT_EQ(body->material, school);
-    EXPECT_EQ(me->cloth(), 0);
+    EXPECT_EQ(me->Cloth(), 0);
 
     engine.Store().SetInt("Cloth", 5);
     me->ChangeClothes();

@@ -27,7 +27,7 @@ protected:
     // A character standing at `feet`, heading +x (yaw 90), settled on the ground.
     void Spawn(glm::vec3 feet = {0, 0.08f, 0}, bool withAnimator = true) {
         character = Capsule("Teacher", feet);
-        character->transform().SetEulerAngles({0, 90, 0});
+        character->GetTransform().SetEulerAngles({0, 90, 0});
         if (withAnimator) animator = character->AddComponent<hr::Animator>();
         move = character->AddComponent<game::PlayerMove>();
         sprint = character->AddComponent<game::PlayerInputControllerC>();
@@ -39,7 +39,7 @@ protected:
     }
     void Settle() {
         Steps(10);
-        ASSERT_TRUE(controller->isGrounded());
+        ASSERT_TRUE(controller->IsGrounded());
     }
     // Pushes forward at `v` and presses "Sprint"; sprint is on after the frame.
     void StartSprint(float v = 0.95f) {
@@ -47,14 +47,14 @@ protected:
         Steps(2);
         script.SetButton("Sprint", true);
         Steps(1);
-        ASSERT_TRUE(sprint->sprint());
+        ASSERT_TRUE(sprint->Sprint());
         Steps(1);
         ASSERT_EQ(move->speed, 12.0f);
     }
     glm::vec3 StepDisplacement() {
-        glm::vec3 before = character->transform().Position();
+        glm::vec3 before = character->GetTransform().Position();
         Steps(1);
-        return character->transform().Position() - before;
+        return character->GetTransform().Position() - before;
     }
 
     hr::GameObject* character = nullptr;
@@ -72,7 +72,7 @@ TEST_F(PlayerMovementTest, FullyForwardWithoutSprintWalksAtSixAlongTheHeading) {
     Settle();
     script.SetAxis("Vertical", 1.0f);
     Steps(3);
-    EXPECT_FALSE(sprint->sprint());
+    EXPECT_FALSE(sprint->Sprint());
     EXPECT_EQ(move->speed, 6.0f);
     EXPECT_TRUE(animator->GetBool("walk"));
     EXPECT_EQ(animator->speed, 1.0f);
@@ -91,7 +91,7 @@ TEST_F(PlayerMovementTest, SprintStartsNextFrameAndOutlastsAPullBackUntilForward
     Steps(2);
     script.SetButton("Sprint", true);
     Steps(1);
-    EXPECT_TRUE(sprint->sprint());
+    EXPECT_TRUE(sprint->Sprint());
     EXPECT_EQ(move->speed, 6.0f) << "the sprint speed takes effect in the next frame";
     Steps(1);
     EXPECT_EQ(move->speed, 12.0f);
@@ -102,15 +102,15 @@ TEST_F(PlayerMovementTest, SprintStartsNextFrameAndOutlastsAPullBackUntilForward
     // Pulled back to a partial tilt: still sprinting (the speed stays 12), the animation walks at 1.
     script.SetAxis("Vertical", 0.5f);
     Steps(2);
-    EXPECT_TRUE(sprint->sprint());
+    EXPECT_TRUE(sprint->Sprint());
     EXPECT_EQ(move->speed, 12.0f);
     EXPECT_EQ(animator->speed, 1.0f);
     script.SetAxis("Vertical", 0.02f);
     Steps(1);
-    EXPECT_TRUE(sprint->sprint()) << "0.02 is not below 0.02";
+    EXPECT_TRUE(sprint->Sprint()) << "0.02 is not below 0.02";
     script.SetAxis("Vertical", 0.019f);
     Steps(1);
-    EXPECT_FALSE(sprint->sprint());
+    EXPECT_FALSE(sprint->Sprint());
     EXPECT_EQ(move->speed, 6.0f);
 }
 
@@ -135,7 +135,7 @@ TEST_F(PlayerMovementTest, SprintEndsOnReleaseFire1OrLeftShiftRelease) {
         StartSprint();
         c.end();
         Steps(1);
-        EXPECT_FALSE(sprint->sprint());
+        EXPECT_FALSE(sprint->Sprint());
         EXPECT_EQ(move->speed, 6.0f);
     }
 }
@@ -148,18 +148,18 @@ TEST_F(PlayerMovementTest, SprintNeedsAFreshPressFullyForwardOnTheGround) {
     Steps(1);
     script.SetButton("Sprint", true);
     Steps(1);
-    EXPECT_FALSE(sprint->sprint());
+    EXPECT_FALSE(sprint->Sprint());
     script.SetAxis("Vertical", 1.0f);  // the button is still held, but was pressed earlier
     Steps(3);
-    EXPECT_FALSE(sprint->sprint());
+    EXPECT_FALSE(sprint->Sprint());
     script.SetButton("Sprint", false);
     Steps(1);
 
-    character->transform().SetPosition({0, 5, 0});  // in the air
+    character->GetTransform().SetPosition({0, 5, 0});  // in the air
     Steps(1);
     script.SetButton("Sprint", true);
     Steps(1);
-    EXPECT_FALSE(sprint->sprint());
+    EXPECT_FALSE(sprint->Sprint());
 }
 
 TEST_F(PlayerMovementTest, AnimationFollowsTheVerticalAxisOnly) {
@@ -182,7 +182,7 @@ TEST_F(PlayerMovementTest, AnimationFollowsTheVerticalAxisOnly) {
         EXPECT_EQ(animator->GetBool("walk"), c.walk);
         EXPECT_EQ(animator->speed, 1.0f);
     }
-    EXPECT_NEAR(Horizontal(move->moveDirection()), std::hypot(6.0f, 0.005f * 6.0f), 1e-4f)
+    EXPECT_NEAR(Horizontal(move->MoveDirection()), std::hypot(6.0f, 0.005f * 6.0f), 1e-4f)
         << "the strafe moves at 6";
     EXPECT_NEAR(StepDisplacement().z, -6.0f * kDt, 1e-3f) << "right of a +x heading is -z";
 
@@ -200,7 +200,7 @@ TEST_F(PlayerMovementTest, AFrozenGameLeavesTheAnimationAsItWas) {
     script.SetAxis("Vertical", 0.0f);
     Steps(3);
     EXPECT_TRUE(animator->GetBool("walk"));
-    EXPECT_EQ(anim->moveVertical(), 0.5f) << "not even the axis is read";
+    EXPECT_EQ(anim->MoveVertical(), 0.5f) << "not even the axis is read";
     engine.time.timeScale = 1.0f;
     Steps(1);
     EXPECT_FALSE(animator->GetBool("walk"));
@@ -213,16 +213,16 @@ TEST_F(PlayerMovementTest, WalkingOffALedgeKeepsTheLastGroundedVelocityWhileGrav
     Settle();
     script.SetAxis("Vertical", 1.0f);
     int frames = 0;
-    while (controller->isGrounded() && frames++ < 60)
+    while (controller->IsGrounded() && frames++ < 60)
         Steps(1);
-    ASSERT_FALSE(controller->isGrounded());
+    ASSERT_FALSE(controller->IsGrounded());
     script.SetAxis("Vertical", 0.0f);  // letting go in the air changes nothing
     Steps(1);
     EXPECT_FALSE(animator->GetBool("walk"));
 
-    glm::vec3 before = move->moveDirection();
+    glm::vec3 before = move->MoveDirection();
     Steps(1);
-    glm::vec3 after = move->moveDirection();
+    glm::vec3 after = move->MoveDirection();
     EXPECT_NEAR(after.x, 6.0f, 1e-4f);
     EXPECT_FLOAT_EQ(after.z, before.z);
     EXPECT_NEAR(after.y - before.y, -20.0f * kDt, 1e-4f);
@@ -235,8 +235,8 @@ TEST_F(PlayerMovementTest, JumpGivesTheUpwardSpeedFromTheGround) {
     Settle();
     script.SetButton("Jump", true);
     Steps(1);
-    EXPECT_NEAR(move->moveDirection().y, 8.0f - 20.0f * kDt, 1e-4f);
-    EXPECT_FALSE(controller->isGrounded());
+    EXPECT_NEAR(move->MoveDirection().y, 8.0f - 20.0f * kDt, 1e-4f);
+    EXPECT_FALSE(controller->IsGrounded());
 }
 
 TEST_F(PlayerMovementTest, LegacyClipsCrossFadeByTheVerticalAxis) {

@@ -35,7 +35,7 @@ protected:
                         const std::string& tag = "Untagged", bool trigger = false) {
         hr::GameObject* o = engine.CreateObject(name);
         o->SetTag(tag);
-        o->transform().SetPosition(center);
+        o->GetTransform().SetPosition(center);
         auto* box = o->AddComponent<hr::BoxCollider>();
         box->size = size;
         box->isTrigger = trigger;
@@ -49,7 +49,7 @@ protected:
     hr::GameObject* Capsule(const std::string& name, glm::vec3 feet) {
         hr::GameObject* o = engine.CreateObject(name);
         o->SetTag("Player");
-        o->transform().SetPosition(feet);
+        o->GetTransform().SetPosition(feet);
         o->AddComponent<hr::CharacterController>()->center = {0.0f, 1.0f, 0.0f};
         return o;
     }

@@ -48,18 +48,18 @@ protected:
 
 TEST_F(SliderControlsTest, TurningSliderTurnsFiftyDegreesASecondAndSnapsBackWhenReleased) {
     hr::Slider* slider = MakeSlider("TurnSlider");
-    auto* rotate = slider->gameObject().AddComponent<game::PlayerRotate>();
+    auto* rotate = slider->GetGameObject().AddComponent<game::PlayerRotate>();
     rotate->CurrentPlayer = character;
     struct Case {
         float value, yawAfterOneSecond;
     } cases[] = {{0.2f, -50.0f}, {0.8f, 50.0f}, {0.5f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        character->transform().SetEulerAngles({0, 0, 0});
+        character->GetTransform().SetEulerAngles({0, 0, 0});
         slider->value = c.value;
         Steps(10, 0.1f);
-        EXPECT_NEAR(hr::NormalizeDegrees(character->transform().EulerAngles().y - c.yawAfterOneSecond), 0.0f,
-                    1e-3f);
+        EXPECT_NEAR(hr::NormalizeDegrees(character->GetTransform().EulerAngles().y - c.yawAfterOneSecond),
+                    0.0f, 1e-3f);
     }
 
     int changes = 0;
@@ -69,14 +69,14 @@ TEST_F(SliderControlsTest, TurningSliderTurnsFiftyDegreesASecondAndSnapsBackWhen
     rotate->abc();
     EXPECT_EQ(slider->Value(), 0.5f);
     EXPECT_EQ(changes, 1);
-    float heading = character->transform().EulerAngles().y;
+    float heading = character->GetTransform().EulerAngles().y;
     Steps(5);
-    EXPECT_FLOAT_EQ(character->transform().EulerAngles().y, heading) << "turning stopped";
+    EXPECT_FLOAT_EQ(character->GetTransform().EulerAngles().y, heading) << "turning stopped";
 }
 
 TEST_F(SliderControlsTest, WalkingSliderDrivesWalkBackAndRunFromItsSide) {
     hr::Slider* slider = MakeSlider("WalkSlider");
-    auto* control = slider->gameObject().AddComponent<PlayerControl>();
+    auto* control = slider->GetGameObject().AddComponent<PlayerControl>();
     control->CurrentPlayer = character;
 
     slider->value = 0.2f;
@@ -102,7 +102,7 @@ TEST_F(SliderControlsTest, WalkingSliderDrivesWalkBackAndRunFromItsSide) {
 
 TEST_F(SliderControlsTest, WAndSKeysWalkRunAndBackUntilReleased) {
     hr::Slider* slider = MakeSlider("WalkSlider");
-    slider->gameObject().AddComponent<PlayerControl>()->CurrentPlayer = character;
+    slider->GetGameObject().AddComponent<PlayerControl>()->CurrentPlayer = character;
     Steps(1);
     struct Case {
         int key;
@@ -131,9 +131,9 @@ TEST_F(SliderControlsTest, WAndSKeysWalkRunAndBackUntilReleased) {
 
 TEST_F(SliderControlsTest, StopControlsFreezesTheWalkingSliderAndTheLookButNotTheFall) {
     hr::Slider* slider = MakeSlider("WalkSlider");
-    slider->gameObject().AddComponent<PlayerControl>()->CurrentPlayer = character;
+    slider->GetGameObject().AddComponent<PlayerControl>()->CurrentPlayer = character;
     hr::GameObject* looker = engine.CreateObject("Looker");
-    looker->transform().SetPosition({0, 100, 0});
+    looker->GetTransform().SetPosition({0, 100, 0});
     looker->AddComponent<hr::CharacterController>();
     auto* look = looker->AddComponent<game::MoveMouse>();
 
@@ -141,38 +141,38 @@ TEST_F(SliderControlsTest, StopControlsFreezesTheWalkingSliderAndTheLookButNotTh
     slider->value = 0.2f;
     script.SetKey(hr::KeyCode::W, true);
     script.SetAxis("Mouse X", 1.0f);
-    looker->transform().SetEulerAngles({0, 45, 0});
+    looker->GetTransform().SetEulerAngles({0, 45, 0});
     Steps(3);
     EXPECT_EQ(Bools(), "000");
-    EXPECT_EQ(look->yaw(), 0.0f);
-    EXPECT_NEAR(looker->transform().EulerAngles().y, 45.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(look->moveVector().y, 3 * -9.81f) << "gravity is added every frame regardless";
+    EXPECT_EQ(look->Yaw(), 0.0f);
+    EXPECT_NEAR(looker->GetTransform().EulerAngles().y, 45.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(look->MoveVector().y, 3 * -9.81f) << "gravity is added every frame regardless";
 }
 
 TEST_F(SliderControlsTest, MoveMouseSnapsToHeadingZeroThenTurnsWithTheSwipe) {
     hr::GameObject* looker = engine.CreateObject("Looker");
-    looker->transform().SetEulerAngles({0, 45, 0});
-    looker->transform().SetPosition({0, 100, 0});
+    looker->GetTransform().SetEulerAngles({0, 45, 0});
+    looker->GetTransform().SetPosition({0, 100, 0});
     looker->AddComponent<hr::CharacterController>();
     auto* look = looker->AddComponent<game::MoveMouse>();
     Steps(1);
-    EXPECT_NEAR(hr::NormalizeDegrees(looker->transform().EulerAngles().y), 0.0f, 1e-3f);
+    EXPECT_NEAR(hr::NormalizeDegrees(looker->GetTransform().EulerAngles().y), 0.0f, 1e-3f);
 
     script.SetAxis("Mouse X", 1.5f);
     script.SetAxis("Mouse Y", 1.0f);
     Steps(2);
-    EXPECT_FLOAT_EQ(look->yaw(), 6.0f);
-    EXPECT_FLOAT_EQ(look->pitch(), -4.0f);
-    EXPECT_NEAR(looker->transform().EulerAngles().y, 6.0f, 1e-3f);
-    EXPECT_NEAR(looker->transform().EulerAngles().x, 0.0f, 1e-3f) << "pitch is not applied";
+    EXPECT_FLOAT_EQ(look->Yaw(), 6.0f);
+    EXPECT_FLOAT_EQ(look->Pitch(), -4.0f);
+    EXPECT_NEAR(looker->GetTransform().EulerAngles().y, 6.0f, 1e-3f);
+    EXPECT_NEAR(looker->GetTransform().EulerAngles().x, 0.0f, 1e-3f) << "pitch is not applied";
 
     // The fall: the world's gravity is summed once a frame and moves the controller by it.
     hr::PhysicsWorld::Of(engine).SetGravity({0, -20, 0});
-    float before = looker->transform().Position().y;
-    glm::vec3 v = look->moveVector();
+    float before = looker->GetTransform().Position().y;
+    glm::vec3 v = look->MoveVector();
     Steps(1, 0.1f);
-    EXPECT_FLOAT_EQ(look->moveVector().y, v.y - 20.0f);
-    EXPECT_NEAR(looker->transform().Position().y, before + look->moveVector().y * 0.1f, 1e-3f);
+    EXPECT_FLOAT_EQ(look->MoveVector().y, v.y - 20.0f);
+    EXPECT_NEAR(looker->GetTransform().Position().y, before + look->MoveVector().y * 0.1f, 1e-3f);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ protected:
         game::GameManager* gm = Manager();
         hr::GameObject* teacher = Marker("Teacher", {0, 0, 0});
         head = engine.CreateObject("Head", teacher);
-        head->transform().SetLocalPosition({0, 1.6f, 0});
+        head->GetTransform().SetLocalPosition({0, 1.6f, 0});
         teacher->AddComponent<game::PlayerLookAt>()->cameraTarget = head;
         gm->player = teacher;
         camera = Marker("MainCamera", {0, 2, -4}, false);
@@ -30,13 +30,13 @@ protected:
         left->SetEnabled(false);
         right->SetEnabled(false);
         camera->SetActive(true);
-        camera->transform().SetPosition({0, 2, -4});
-        camera->transform().SetRotation(glm::quat(1, 0, 0, 0));
+        camera->GetTransform().SetPosition({0, 2, -4});
+        camera->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
         Steps(1);
     }
     // The camera's heading about the vertical, degrees in (-180, 180].
     float Heading() const {
-        float yaw = hr::EulerFromQuat(camera->transform().Rotation()).y;
+        float yaw = hr::EulerFromQuat(camera->GetTransform().Rotation()).y;
         return yaw > 180.0f ? yaw - 360.0f : yaw;
     }
 
@@ -56,17 +56,17 @@ TEST_F(CameraSwingTest, ASwingGoesOutForHalfASecondHoldsAndComesBackToTheFollowC
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game::CameraSwing* swing = c.swing;
-        const glm::vec3 cameraStart = camera->transform().Position();
-        const glm::vec3 headStart = head->transform().Position();
+        const glm::vec3 cameraStart = camera->GetTransform().Position();
+        const glm::vec3 headStart = head->GetTransform().Position();
         swing->SetEnabled(true);
         EXPECT_EQ(swing->Target_.Get(), head) << "the player's camera target";
         Seconds(0.6);
         EXPECT_TRUE(swing->hold);
-        EXPECT_NEAR(head->transform().Position().z - headStart.z, 1.0f, 0.05f) << "2 m/s for 0.5 s";
+        EXPECT_NEAR(head->GetTransform().Position().z - headStart.z, 1.0f, 0.05f) << "2 m/s for 0.5 s";
         EXPECT_NEAR(Heading(), c.turn * 40.0f, 2.0f) << "80 degrees a second for 0.5 s";
-        const glm::vec3 out = camera->transform().Position();
+        const glm::vec3 out = camera->GetTransform().Position();
         Seconds(2.0);
-        EXPECT_EQ(camera->transform().Position(), out) << "it holds until the chat ends";
+        EXPECT_EQ(camera->GetTransform().Position(), out) << "it holds until the chat ends";
 
         swing->FunStopChat();
         Seconds(0.6);
@@ -74,12 +74,12 @@ TEST_F(CameraSwingTest, ASwingGoesOutForHalfASecondHoldsAndComesBackToTheFollowC
         EXPECT_TRUE(follow->Enabled());
         EXPECT_FALSE(swing->stop || swing->once || swing->hold);
         EXPECT_FALSE(swing->Target_.IsSet());
-        EXPECT_LT(glm::distance(camera->transform().Position(), cameraStart), 0.2f) << "back where it was";
-        EXPECT_LT(glm::distance(head->transform().Position(), headStart), 0.1f);
+        EXPECT_LT(glm::distance(camera->GetTransform().Position(), cameraStart), 0.2f) << "back where it was";
+        EXPECT_LT(glm::distance(head->GetTransform().Position(), headStart), 0.1f);
         follow->SetEnabled(false);
-        camera->transform().SetPosition(cameraStart);
-        camera->transform().SetRotation(glm::quat(1, 0, 0, 0));
-        head->transform().SetPosition(headStart);
+        camera->GetTransform().SetPosition(cameraStart);
+        camera->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+        head->GetTransform().SetPosition(headStart);
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(CameraSwingTest, TheChairSlidesAlongItsOwnSideForItsTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lab);
         hr::GameObject* chair = Marker("Chair", {0, 0, 0}, false);
-        chair->transform().SetRotation(hr::QuatFromEuler({0, c.yaw, 0}));
+        chair->GetTransform().SetRotation(hr::QuatFromEuler({0, c.yaw, 0}));
         auto* slide = chair->AddComponent<game::ChairBack>();
         slide->Lab = c.lab;
         slide->speed = 1.5f;
@@ -101,7 +101,7 @@ TEST_F(CameraSwingTest, TheChairSlidesAlongItsOwnSideForItsTime) {
         EXPECT_FALSE(slide->stop);
         Seconds(1.5);
         EXPECT_TRUE(slide->stop);
-        EXPECT_LT(glm::distance(chair->transform().Position(), c.end), 0.05f);
+        EXPECT_LT(glm::distance(chair->GetTransform().Position(), c.end), 0.05f);
     }
 }
 

@@ -73,7 +73,7 @@ protected:
         c.OnEnd.AddListener([this, name] { journal.push_back(name + " end"); });
         c.OnReach.AddListener([this, name] { ++reaches[name]; });
     }
-    glm::vec3 CameraAt() const { return camera->transform().Position(); }
+    glm::vec3 CameraAt() const { return camera->GetTransform().Position(); }
 
     game::GameManager* gm = nullptr;
     hr::Text* line = nullptr;
@@ -95,7 +95,7 @@ TEST_F(CutsceneTest, ClipsTravelThenHoldWithTheirDialogueAndTheLastOneEndsTheCut
         Note(c.clips[0], "first");
         Note(c.clips[1], "second");
     });
-    intro = &player->gameObject();
+    intro = &player->GetGameObject();
     Steps(1);
     EXPECT_THAT(journal, ElementsAre("first start", "started"));
     EXPECT_TRUE(shown->ActiveSelf());
@@ -149,7 +149,7 @@ TEST_F(CutsceneTest, TheReturnClipTravelsBackWithTheLastReachTimeAndHoldsHalfASe
     EXPECT_FLOAT_EQ(back.StayTime, 0.5f);
     EXPECT_EQ(back.EaseType, Easings::EaseType::CubicEaseInOut);
 
-    camera->transform().SetPosition({7, 7, 7});
+    camera->GetTransform().SetPosition({7, 7, 7});
     player->Play();
     EXPECT_EQ(player->clips.size(), 3u) << "a second play reuses the return clip";
     EXPECT_EQ(player->clips[2].CameraPosition, glm::vec3(7, 7, 7));
@@ -168,7 +168,7 @@ TEST_F(CutsceneTest, TheCameraTurnsTowardTheLookTargetOnTheWay) {
         c.clips[0].CameraRotation = hr::QuatFromEuler({0, 180, 0});
     });
     Seconds(1.1);
-    EXPECT_NEAR(camera->transform().Forward().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(camera->GetTransform().Forward().x, 1.0f, 1e-3f);
 }
 
 TEST_F(CutsceneTest, WithoutClipsOrCameraNothingPlaysButThePanelStillShows) {
@@ -191,7 +191,7 @@ TEST_F(CutsceneTest, TheSkipButtonStopsTheLevelsCutsceneOnceAndAChatLingersHalfA
         Note(c.clips[0], "first");
         Note(c.clips[1], "second");
     });
-    hr::Ref<hr::GameObject> intro = &player->gameObject();
+    hr::Ref<hr::GameObject> intro = &player->GetGameObject();
     game::SavedData::SetSelectedModeIndex(0);
     gm->currentLevelIndex = 1;
     gm->gameModes.resize(1);
@@ -224,18 +224,18 @@ TEST_F(CutsceneTest, AFullCutsceneFadesToTheLevelsInstructions) {
         c.cutscene = true;
         c.clips = {Clip({0, 2, 0}, 0.5f, 0.5f)};
     });
-    hr::Ref<hr::GameObject> intro = &player->gameObject();
+    hr::Ref<hr::GameObject> intro = &player->GetGameObject();
     Steps(1);
     EXPECT_TRUE(gm->cutscenePanel->ActiveSelf());
     ASSERT_TRUE(StepUntil([&] { return !player->isPlaying; }, 2.0));
     EXPECT_TRUE(gm->PopupCanvas->ActiveSelf()) << "the fade";
-    EXPECT_EQ(gm->player->transform().Position(), glm::vec3(0, 0, 0));
+    EXPECT_EQ(gm->player->GetTransform().Position(), glm::vec3(0, 0, 0));
     Seconds(0.9);
     EXPECT_TRUE(intro);
     Seconds(0.2);
     EXPECT_FALSE(intro);
     EXPECT_FALSE(gm->cutscenePanel->ActiveSelf());
-    EXPECT_EQ(gm->player->transform().Position(), glm::vec3(3, 0, 3))
+    EXPECT_EQ(gm->player->GetTransform().Position(), glm::vec3(3, 0, 3))
         << "the player stands at the level's spawn";
     EXPECT_THAT(journal, ElementsAre("started", "ended"));
     Seconds(2.1);

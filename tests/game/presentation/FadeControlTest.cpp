@@ -37,13 +37,13 @@ protected:
 TEST_F(FadeControlTest, FadesInAndOutSwitchesHalfASecondInAndEndsAfterItsWait) {
     FadeControl* link = Link(false, 1.0f);
     hr::GameObject* spot = Object("Spot");
-    spot->transform().SetPosition({1, 5, 2});
+    spot->GetTransform().SetPosition({1, 5, 2});
     link->cameraPosition = spot;
-    hr::Ref<hr::GameObject> self(&link->gameObject());
+    hr::Ref<hr::GameObject> self(&link->GetGameObject());
     popupCanvas->SetActive(false);
     Steps(1);
     EXPECT_TRUE(popupCanvas->ActiveSelf()) << "through the controller's FadeInOut";
-    EXPECT_TRUE(fader->gameObject().ActiveSelf());
+    EXPECT_TRUE(fader->GetGameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(fader->waitTime, 1.0f);
     Seconds(0.45);
     EXPECT_FALSE(shown->ActiveSelf());
@@ -52,7 +52,7 @@ TEST_F(FadeControlTest, FadesInAndOutSwitchesHalfASecondInAndEndsAfterItsWait) {
     EXPECT_TRUE(shown->ActiveSelf());
     EXPECT_FALSE(hidden->ActiveSelf());
     EXPECT_FALSE(FollowCameraOn());
-    EXPECT_EQ(camera->transform().Position(), glm::vec3(1, 5, 2));
+    EXPECT_EQ(camera->GetTransform().Position(), glm::vec3(1, 5, 2));
     Seconds(0.9);
     EXPECT_FALSE(next->ActiveSelf());
     Seconds(0.1);
@@ -94,7 +94,7 @@ TEST_F(FadeControlTest, FaderContolerShowsItsInformationOverTheFadeAndMayComplet
         SCOPED_TRACE(complete);
         completions = 0;
         auto* info = engine.CreateObject("Info", popupCanvas)->AddComponent<hr::Text>();
-        info->gameObject().SetActive(false);
+        info->GetGameObject().SetActive(false);
         auto* link = Object("FaderLink")->AddComponent<faderContoler>();
         link->audioClip = clip;
         link->FaderInfoText = info;
@@ -106,16 +106,16 @@ TEST_F(FadeControlTest, FaderContolerShowsItsInformationOverTheFadeAndMayComplet
         EXPECT_TRUE(popupCanvas->ActiveSelf());
         EXPECT_FLOAT_EQ(fader->waitTime, 2.0f);
         Seconds(0.65);
-        EXPECT_FALSE(info->gameObject().ActiveSelf());
+        EXPECT_FALSE(info->GetGameObject().ActiveSelf());
         Seconds(0.1);
-        EXPECT_TRUE(info->gameObject().ActiveSelf());
+        EXPECT_TRUE(info->GetGameObject().ActiveSelf());
         EXPECT_EQ(info->text, "The next morning");
         Seconds(1.5);
-        EXPECT_FALSE(info->gameObject().ActiveSelf());
+        EXPECT_FALSE(info->GetGameObject().ActiveSelf());
         EXPECT_EQ(completions, 0);
         Seconds(0.2);
         EXPECT_EQ(completions, complete ? 1 : 0);
-        EXPECT_FALSE(link->gameObject().IsDestroyed()) << "its object stays";
+        EXPECT_FALSE(link->GetGameObject().IsDestroyed()) << "its object stays";
         Seconds(3);
     }
     EXPECT_THAT(OneShots(), ElementsAre("Morning", "Morning"));

@@ -12,7 +12,7 @@ namespace {
 
 class FaderTest : public leveltest::LevelSceneTest {
 protected:
-    bool Shown() const { return fader->gameObject().ActiveSelf(); }
+    bool Shown() const { return fader->GetGameObject().ActiveSelf(); }
     float ImageAlpha() const { return fader->image->color.a; }
     // Steps frames until the overlay hides; the frames it took, or -1 when it stays up.
     int FramesUntilHidden(float dt, int limit = 2000) {
@@ -37,7 +37,7 @@ TEST_F(FaderTest, HiddenUntilTheFirstFadeAndEachActionRampsOverThreeQuartersOfAS
                    Case{FadeAction::FadeOut, 1.0f, 0.0f, false, 0.75},
                    Case{FadeAction::FadeInAndOut, 0.0f, 0.5f, false, 2.0}}) {
         SCOPED_TRACE(static_cast<int>(c.action));
-        fader->gameObject().SetActive(false);
+        fader->GetGameObject().SetActive(false);
         fader->color = {0.2f, 0.3f, 0.4f, 0.0f};
         fader->waitTime = c.hold;
         Steps(1);
@@ -123,7 +123,7 @@ TEST_F(FaderTest, InFadeTurnsTheHudAndCoinsBackOnOnceAtTheEndOfAFadeInAndOut) {
     for (bool inFade : {false, true, false}) {
         SCOPED_TRACE(inFade);
         hud->SetActive(false);
-        gm->coinsBar->gameObject().SetActive(false);
+        gm->coinsBar->GetGameObject().SetActive(false);
         if (inFade) fader->inFade = true;
         fader->waitTime = 0.0f;
         fader->Fade(FadeAction::FadeInAndOut);
@@ -133,7 +133,7 @@ TEST_F(FaderTest, InFadeTurnsTheHudAndCoinsBackOnOnceAtTheEndOfAFadeInAndOut) {
         Seconds(0.3);
         EXPECT_FALSE(Shown());
         EXPECT_EQ(hud->ActiveSelf(), inFade);
-        EXPECT_EQ(gm->coinsBar->gameObject().ActiveSelf(), inFade);
+        EXPECT_EQ(gm->coinsBar->GetGameObject().ActiveSelf(), inFade);
         EXPECT_FALSE(fader->inFade) << "cleared, so the next fade leaves the HUD alone";
     }
 }

@@ -26,8 +26,8 @@ protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
         gm->OkButton = Object("OkButton", false);
-        camera->transform().SetPosition({0, 2, -6});
-        camera->transform().LookAt({0, 0, 0});
+        camera->GetTransform().SetPosition({0, 2, -6});
+        camera->GetTransform().LookAt({0, 0, 0});
     }
     // The instruction routine has run to its end: OK shown and the level frozen.
     bool InstructionShown() const { return gm->OkButton->ActiveSelf() && engine.time.timeScale == 0.0f; }
@@ -72,30 +72,31 @@ TEST_F(SuccessCameraTest, SetDirectionMapsTheSixPositionsAndFourGivesBack) {
 TEST_F(SuccessCameraTest, AViewOfValueOneBacksAwayForTwoSecondsSlowingToRestAndAViewOfZeroIsSkipped) {
     game::SuccessCamera* tour = Tour({1.0f, 0.0f});
     engine.Store().SetInt("SuccessCameraCount", 5);  // a previous tour's
-    tour->gameObject().SetActive(true);
+    tour->GetGameObject().SetActive(true);
     Steps(1);
     EXPECT_EQ(Views(*tour)[0].currentCameraDirection, CameraDirection::back) << "userSelectedPosition 4";
-    const float startDistance = glm::length(tour->transform().Position());
+    const float startDistance = glm::length(tour->GetTransform().Position());
     EXPECT_NEAR(startDistance, glm::length(glm::vec3(0, 2, -6)), 0.06f) << "from the gameplay camera's pose";
 
     Seconds(1.85);
     EXPECT_EQ(game::SavedData::SuccessCameraCount(), 0) << "still on the first view";
-    const float midway = glm::length(tour->transform().Position());
+    const float midway = glm::length(tour->GetTransform().Position());
     Seconds(0.25);
     EXPECT_EQ(game::SavedData::SuccessCameraCount(), 2)
         << "the first view at rest, the second skipped at once";
-    const float end = glm::length(tour->transform().Position());
+    const float end = glm::length(tour->GetTransform().Position());
     EXPECT_NEAR(end - startDistance, 1.0f, 0.06f) << "the area under a speed falling from 1 to 0 in 2 s";
     EXPECT_LT(end - midway, 0.01f) << "slowed to rest";
-    const glm::vec3 facing = tour->transform().Forward();
-    EXPECT_LT(glm::dot(facing, glm::normalize(tour->transform().Position())), -0.99f) << "facing the target";
+    const glm::vec3 facing = tour->GetTransform().Forward();
+    EXPECT_LT(glm::dot(facing, glm::normalize(tour->GetTransform().Position())), -0.99f)
+        << "facing the target";
     Seconds(1);
-    EXPECT_NEAR(glm::length(tour->transform().Position()), end, 1e-5f) << "the tour is over";
+    EXPECT_NEAR(glm::length(tour->GetTransform().Position()), end, 1e-5f) << "the tour is over";
     EXPECT_EQ(game::SavedData::SuccessCameraCount(), 2);
 
     // A second tour in the same scene: its views are used up, and each is skipped on its first frame.
-    tour->gameObject().SetActive(false);
-    hr::GameObject* again = hr::Instantiate(tour->gameObject());
+    tour->GetGameObject().SetActive(false);
+    hr::GameObject* again = hr::Instantiate(tour->GetGameObject());
     again->SetActive(true);
     Steps(1);
     EXPECT_EQ(game::SavedData::SuccessCameraCount(), 1);
@@ -106,10 +107,10 @@ TEST_F(SuccessCameraTest, AViewOfValueOneBacksAwayForTwoSecondsSlowingToRestAndA
 TEST_F(SuccessCameraTest, ALevelWithoutATourIsReportedAndTheCameraStaysStill) {
     game::SuccessCamera* tour = Tour({1.0f});
     gm->currentLevelIndex = 3;
-    tour->gameObject().SetActive(true);
-    const glm::vec3 at = tour->transform().Position();
+    tour->GetGameObject().SetActive(true);
+    const glm::vec3 at = tour->GetTransform().Position();
     Seconds(0.5);
-    EXPECT_EQ(tour->transform().Position(), at);
+    EXPECT_EQ(tour->GetTransform().Position(), at);
     EXPECT_TRUE(hr::Log::Contains("no tour for level 3 of mode 0"));
 }
 
@@ -155,7 +156,7 @@ protected:
     void SetUp() override {
         LevelCutscenesTest::SetUp();
         intro = Object("IntroCam", false);
-        intro->transform().SetPosition({5, 0, 5});
+        intro->GetTransform().SetPosition({5, 0, 5});
         hr::GameObject* o = Object("CutSceneManager");
         manager = o->AddComponent<game::CutSceneManager>();
         game::CameraClass first;
@@ -189,11 +190,12 @@ TEST_F(CutSceneManagerTest,
 
     Seconds(1.9);
     EXPECT_NEAR(First().upSpeed, 0.025f, 1e-3f) << "falls linearly over SceneTime";
-    EXPECT_NEAR(intro->transform().Position().y, 0.975f, 0.05f) << "half a metre a second on average";
-    EXPECT_LT(glm::dot(intro->transform().Forward(), glm::normalize(intro->transform().Position())), -0.99f);
-    EXPECT_FALSE(fader->gameObject().ActiveSelf());
+    EXPECT_NEAR(intro->GetTransform().Position().y, 0.975f, 0.05f) << "half a metre a second on average";
+    EXPECT_LT(glm::dot(intro->GetTransform().Forward(), glm::normalize(intro->GetTransform().Position())),
+              -0.99f);
+    EXPECT_FALSE(fader->GetGameObject().ActiveSelf());
     Seconds(0.1);
-    EXPECT_TRUE(fader->gameObject().ActiveSelf()) << "the fade after SceneTime";
+    EXPECT_TRUE(fader->GetGameObject().ActiveSelf()) << "the fade after SceneTime";
     EXPECT_TRUE(intro->ActiveSelf());
     Seconds(1.0);
     EXPECT_FALSE(intro->ActiveSelf()) << "swapped under the fade";
@@ -233,7 +235,7 @@ protected:
         auto* scene = o->AddComponent<game::UpdatedCutScene>();
         scene->Camera_ = Object(name + "Cam");
         scene->FinalPoint = Object(name + "End");
-        scene->FinalPoint->transform().SetPosition({10, 0, 0});
+        scene->FinalPoint->GetTransform().SetPosition({10, 0, 0});
         scene->SceneTime = 1.0f;
         scene->delayTime = 0.5f;
         scene->EnableEnd = {Object(name + "Next", false)};
@@ -244,13 +246,13 @@ protected:
 TEST_F(UpdatedCutSceneTest, WithoutAFollowUpTheSceneEndsAfterItsWaitAndLeavesItsObjectAndCameraInPlace) {
     camera->SetActive(true);
     game::UpdatedCutScene* scene = Scene("Glide");
-    scene->gameObject().SetActive(true);
+    scene->GetGameObject().SetActive(true);
     Steps(1);
     EXPECT_FALSE(camera->ActiveSelf()) << "it takes the gameplay camera's place";
-    EXPECT_NEAR(scene->Camera_->transform().Position().x, 0.5f, 1e-4f) << "dt / SceneTime of the way";
+    EXPECT_NEAR(scene->Camera_->GetTransform().Position().x, 0.5f, 1e-4f) << "dt / SceneTime of the way";
     Seconds(3);
-    EXPECT_GT(scene->Camera_->transform().Position().x, 9.0f);
-    EXPECT_LT(scene->Camera_->transform().Position().x, 10.0f) << "never quite there";
+    EXPECT_GT(scene->Camera_->GetTransform().Position().x, 9.0f);
+    EXPECT_LT(scene->Camera_->GetTransform().Position().x, 10.0f) << "never quite there";
     EXPECT_FALSE(scene->IsDestroyed());
     EXPECT_TRUE(scene->Camera_->ActiveSelf());
     EXPECT_FALSE(scene->EnableEnd[0]->ActiveSelf());
@@ -259,7 +261,7 @@ TEST_F(UpdatedCutSceneTest, WithoutAFollowUpTheSceneEndsAfterItsWaitAndLeavesIts
 
 TEST_F(UpdatedCutSceneTest, IntoTheInstructionItFadesPlacesThePlayerAndRemovesItself) {
     hr::GameObject* spawn = Object("Spawn");
-    spawn->transform().SetPosition({3, 0, 4});
+    spawn->GetTransform().SetPosition({3, 0, 4});
     gm->currentLevelData.spawnPoint = spawn;
     game::UpdatedCutScene* scene = Scene("Intro");
     scene->StartSceneInstruction = true;
@@ -267,15 +269,15 @@ TEST_F(UpdatedCutSceneTest, IntoTheInstructionItFadesPlacesThePlayerAndRemovesIt
     hr::Ref<hr::GameObject> cam = scene->Camera_;
     hr::Ref<hr::GameObject> next = scene->EnableEnd[0];
     hr::Ref<game::UpdatedCutScene> alive = scene;
-    scene->gameObject().SetActive(true);
+    scene->GetGameObject().SetActive(true);
     Seconds(1.55);
-    EXPECT_TRUE(fader->gameObject().ActiveSelf());
+    EXPECT_TRUE(fader->GetGameObject().ActiveSelf());
     EXPECT_TRUE(cam->ActiveSelf());
     Seconds(1.0);
     EXPECT_FALSE(cam->ActiveSelf());
     EXPECT_TRUE(camera->ActiveSelf());
     EXPECT_TRUE(next->ActiveSelf());
-    EXPECT_EQ(player->transform().Position(), glm::vec3(3, 0, 4));
+    EXPECT_EQ(player->GetTransform().Position(), glm::vec3(3, 0, 4));
     EXPECT_FALSE(alive) << "removed";
     Seconds(3.6);
     EXPECT_TRUE(InstructionShown());
@@ -285,12 +287,12 @@ TEST_F(UpdatedCutSceneTest, SkippingEndsTheSceneAndItsMergedScenesOnceEvenWhenTh
     game::UpdatedCutScene* first = Scene("First");
     game::UpdatedCutScene* second = Scene("Second");
     first->MergeScene = true;
-    first->MergedScene = &second->gameObject();
-    second->MergedScene = &first->gameObject();  // broken content: a loop
+    first->MergedScene = &second->GetGameObject();
+    second->MergedScene = &first->GetGameObject();  // broken content: a loop
     hr::Ref<hr::GameObject> firstNext = first->EnableEnd[0];
     hr::Ref<hr::GameObject> secondNext = second->EnableEnd[0];
     hr::Ref<game::UpdatedCutScene> a = first, b = second;
-    first->gameObject().SetActive(true);
+    first->GetGameObject().SetActive(true);
     Steps(2);
     first->Skip();
     Steps(1);
@@ -316,13 +318,13 @@ TEST_F(LevelCutscenesTest, TheSixSecondIntroHidesPlayAndTheDollyRunsItsTime) {
     EXPECT_FALSE(camera->ActiveSelf());
     EXPECT_FALSE(player->ActiveSelf());
     Seconds(2.0);
-    EXPECT_NEAR(shot->transform().Position().z, 4.0f, 1e-3f) << "2 m/s from its first frame";
+    EXPECT_NEAR(shot->GetTransform().Position().z, 4.0f, 1e-3f) << "2 m/s from its first frame";
     Seconds(1.05);
     EXPECT_FALSE(shot->ActiveSelf()) << "after its scene time";
     Seconds(2.9);
-    EXPECT_FALSE(fader->gameObject().ActiveSelf());
+    EXPECT_FALSE(fader->GetGameObject().ActiveSelf());
     Seconds(0.1);
-    EXPECT_TRUE(fader->gameObject().ActiveSelf());
+    EXPECT_TRUE(fader->GetGameObject().ActiveSelf());
     EXPECT_FALSE(player->ActiveSelf());
     Seconds(1.0);
     EXPECT_TRUE(camera->ActiveSelf());
@@ -343,7 +345,7 @@ TEST_F(LevelCutscenesTest, TheEyelidsCloseInOneAndTwoThirdsSecondsShowTheLineAnd
     joystick->SetActive(false);
     eyes->SetActive(true);
     Steps(1);
-    EXPECT_FALSE(scene->SceneText->gameObject().ActiveSelf());
+    EXPECT_FALSE(scene->SceneText->GetGameObject().ActiveSelf());
     EXPECT_NEAR(upper->FillAmount(), 0.03f, 1e-5f) << "from 0, at 0.6 a second";
     Seconds(1.6);
     EXPECT_LT(upper->FillAmount(), 1.0f);
@@ -351,10 +353,10 @@ TEST_F(LevelCutscenesTest, TheEyelidsCloseInOneAndTwoThirdsSecondsShowTheLineAnd
     EXPECT_EQ(upper->FillAmount(), 1.0f) << "closed after 1 / 0.6 s";
     EXPECT_EQ(lower->FillAmount(), 1.0f);
     Seconds(1.0);
-    EXPECT_TRUE(scene->SceneText->gameObject().ActiveSelf());
+    EXPECT_TRUE(scene->SceneText->GetGameObject().ActiveSelf());
     EXPECT_EQ(scene->SceneText->text, "Good morning!");
     Seconds(2.0);
-    EXPECT_FALSE(scene->SceneText->gameObject().ActiveSelf());
+    EXPECT_FALSE(scene->SceneText->GetGameObject().ActiveSelf());
     EXPECT_FALSE(joystick->ActiveSelf());
     Seconds(1.0);
     EXPECT_TRUE(joystick->ActiveSelf()) << "the joystick back as the lids open";

@@ -43,7 +43,7 @@ protected:
     void Open() {
         Install(servicestest::Fixture());
         Load("Sound");
-        sound = SoundManager::Instance();
+        sound = SoundManager::Instance().Get();
         ASSERT_NE(sound, nullptr);
     }
     SettingsManager* WakePanel() {

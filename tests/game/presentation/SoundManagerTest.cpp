@@ -25,7 +25,7 @@ protected:
     void Open() {
         Install(servicestest::Fixture());
         Load("Sound");
-        sound = SoundManager::Instance();
+        sound = SoundManager::Instance().Get();
         ASSERT_NE(sound, nullptr);
         engine.Step(0.1f);  // the sources are children: they run, and the music starts, from this frame
     }
@@ -47,7 +47,7 @@ TEST_F(SoundManagerTest, ActivationPlaysTheMusicAtTheSavedVolumeButLeavesMuteAlo
     SavedData::SetMusic(false);
     SavedData::SetSound(false);
     Open();
-    EXPECT_TRUE(sound->gameObject().Persistent());
+    EXPECT_TRUE(sound->GetGameObject().Persistent());
     EXPECT_TRUE(Music().IsPlaying());
     EXPECT_TRUE(Music().loop);
     EXPECT_FLOAT_EQ(Music().volume, 0.3f);
@@ -145,13 +145,13 @@ TEST_F(SoundManagerTest, StopLoopWaitsItsDurationInGameTime) {
 
 TEST_F(SoundManagerTest, FirstSoundManagerStaysAndTheMusicDoesNotRestart) {
     Open();
-    hr::Ref<hr::GameObject> first(&sound->gameObject());
+    hr::Ref<hr::GameObject> first(&sound->GetGameObject());
     Frames(4, 0.5f);
     const double playedFor = Music().PlaybackTime();
     ASSERT_GT(playedFor, 0.0);
 
     Load("Sound");  // the scene's own sound manager wakes again
-    EXPECT_EQ(SoundManager::Instance(), sound);
+    EXPECT_EQ(SoundManager::Instance().Get(), sound);
     engine.Step(0.5f);
     EXPECT_TRUE(first);
     EXPECT_EQ(engine.FindObjectsOfType<SoundManager>().size(), 1u) << "the newcomer destroyed its object";

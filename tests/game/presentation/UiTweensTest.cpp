@@ -54,8 +54,8 @@ TEST_F(UiTweensTest, ALoopingScaleTweenPulsesAtTimeScaleZeroStopsWhenDisabledAnd
     for (int i = 0; i < 24; ++i) {
         Frames(1);
         if (i < 4) continue;  // the first leg
-        low = std::min(low, button->transform().LocalScale().x);
-        high = std::max(high, button->transform().LocalScale().x);
+        low = std::min(low, button->GetTransform().LocalScale().x);
+        high = std::max(high, button->GetTransform().LocalScale().x);
     }
     EXPECT_NEAR(high, 2.0f, 1e-4f) << "grows to FScale in real time";
     EXPECT_NEAR(low, 1.0f, 1e-4f) << "and comes back, again and again";
@@ -63,14 +63,14 @@ TEST_F(UiTweensTest, ALoopingScaleTweenPulsesAtTimeScaleZeroStopsWhenDisabledAnd
 
     Frames(1);  // mid-leg
     pulse->SetEnabled(false);
-    EXPECT_EQ(button->transform().LocalScale(), glm::vec3(1.0f)) << "Sscale back at once";
+    EXPECT_EQ(button->GetTransform().LocalScale(), glm::vec3(1.0f)) << "Sscale back at once";
     EXPECT_FALSE(Tweening(*button));
     Frames(4);
-    EXPECT_EQ(button->transform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(button->GetTransform().LocalScale(), glm::vec3(1.0f));
 
     pulse->SetEnabled(true);
     Frames(2);
-    EXPECT_GT(button->transform().LocalScale().x, 1.2f) << "pulsing again";
+    EXPECT_GT(button->GetTransform().LocalScale().x, 1.2f) << "pulsing again";
 }
 
 TEST_F(UiTweensTest, AFadeTweenAlwaysFadesFromItsStartAlphaTowardOpaqueAndHidingPutsTheStartBack) {
@@ -139,7 +139,7 @@ TEST_F(UiTweensTest, AFillTweenEmptiesTheImageFillsItOnceAndEmptiesItWhenHidden)
 
 TEST_F(UiTweensTest, AMoveTweenRecordsItsStartMovesAndOnHidingReturnsAndCancels) {
     hr::GameObject* banner = Element("Banner");
-    banner->transform().SetLocalPosition({0, -300, 0});
+    banner->GetTransform().SetLocalPosition({0, -300, 0});
     auto* slide = banner->AddComponent<game::MoveTween>();
     slide->FPosition = {0, 100, 0};
     slide->EaseType = kLinear;
@@ -148,9 +148,9 @@ TEST_F(UiTweensTest, AMoveTweenRecordsItsStartMovesAndOnHidingReturnsAndCancels)
     banner->SetActive(true);
     Frames(3);
     EXPECT_EQ(slide->Sposition, glm::vec3(0, -300, 0));
-    EXPECT_GT(banner->transform().LocalPosition().y, -300.0f);
+    EXPECT_GT(banner->GetTransform().LocalPosition().y, -300.0f);
     banner->SetActive(false);
-    EXPECT_EQ(banner->transform().LocalPosition(), glm::vec3(0, -300, 0));
+    EXPECT_EQ(banner->GetTransform().LocalPosition(), glm::vec3(0, -300, 0));
     EXPECT_FALSE(Tweening(*banner));
 }
 
@@ -162,7 +162,7 @@ TEST_F(UiTweensTest, ADurationOfZeroSetsTheTargetAtOnce) {
     grow->Loop = true;
     badge->SetActive(true);
     Frames(1);
-    EXPECT_EQ(badge->transform().LocalScale(), glm::vec3(3.0f)) << "set as it starts";
+    EXPECT_EQ(badge->GetTransform().LocalScale(), glm::vec3(3.0f)) << "set as it starts";
     EXPECT_FALSE(Tweening(*badge));
 }
 

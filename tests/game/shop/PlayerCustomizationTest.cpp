@@ -75,8 +75,8 @@ TEST_F(PlayerCustomizationTest, EachCategoryBuildsItsRowShowsItsModelAndTurnsThe
         EXPECT_EQ(CanTap("Showcase/Canvas/ShirtTab"), c.type != TextureType::Informal);
         EXPECT_EQ(CanTap("Showcase/Canvas/GlassesTab"), c.type != TextureType::Glasses);
         EXPECT_EQ(CanTap("Showcase/Canvas/CapTab"), c.type != TextureType::LediesCap);
-        glm::vec3 camera = Find("Showcase/ShowcaseCamera")->transform().Position();
-        glm::vec3 target = Find(std::string("Showcase/") + c.view)->transform().Position();
+        glm::vec3 camera = Find("Showcase/ShowcaseCamera")->GetTransform().Position();
+        glm::vec3 target = Find(std::string("Showcase/") + c.view)->GetTransform().Position();
         EXPECT_LT(glm::distance(camera, target), 1e-3f);
     }
 }

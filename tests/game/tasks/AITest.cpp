@@ -32,7 +32,7 @@ protected:
         auto* cp = o->AddComponent<game::AICheckpoint>();
         cp->botModel = bot;
         cp->positionPoint = Marker(name + "Place", at + glm::vec3(0, 0, 1));
-        cp->positionPoint->transform().SetRotation(hr::QuatFromEuler({0, 90, 0}));
+        cp->positionPoint->GetTransform().SetRotation(hr::QuatFromEuler({0, 90, 0}));
         o->SetActive(active);
         return cp;
     }
@@ -78,12 +78,12 @@ TEST_F(AITest, AWalkEndsAtTheCheckpointsPlaceWithTheCharacterStopped) {
     hr::GameObject* dad = Character("Dad", {-6, 0, 0});
     AiOf(dad).stoping_distance = 1.0f;
     game::AICheckpoint* cp = Checkpoint("Desk", {5, 0, 3}, dad);
-    Walk(dad, {&cp->gameObject()});
+    Walk(dad, {&cp->GetGameObject()});
     Steps(10);
     EXPECT_TRUE(AnimatorOf(dad).GetBool("walk"));
     ASSERT_TRUE(StepUntil([&] { return !AiOf(dad).Enabled(); })) << "the checkpoint takes over on arrival";
-    EXPECT_EQ(dad->transform().Position(), cp->positionPoint->transform().Position());
-    EXPECT_NEAR(hr::EulerFromQuat(dad->transform().Rotation()).y, 90.0f, 1e-3f);
+    EXPECT_EQ(dad->GetTransform().Position(), cp->positionPoint->GetTransform().Position());
+    EXPECT_NEAR(hr::EulerFromQuat(dad->GetTransform().Rotation()).y, 90.0f, 1e-3f);
     EXPECT_FALSE(AgentOf(dad).Enabled());
     EXPECT_FALSE(AiOf(dad).reachDestination);
     EXPECT_FALSE(AnimatorOf(dad).GetBool("walk"));
@@ -101,10 +101,10 @@ TEST_F(AITest, APatrolCyclesItsWaypointsWithoutEverReportingArrival) {
     for (int frame = 0; frame < 60 * 40 && visits.size() < 7; ++frame) {
         Steps(1);
         EXPECT_FALSE(ai.reachDestination);
-        if (AgentOf(son).destination() == last) continue;
-        last = AgentOf(son).destination();
+        if (AgentOf(son).Destination() == last) continue;
+        last = AgentOf(son).Destination();
         for (int i = 0; i < 3; ++i)
-            if (route[i]->transform().Position() == last) visits.push_back(i);
+            if (route[i]->GetTransform().Position() == last) visits.push_back(i);
     }
     EXPECT_FALSE(AgentOf(son).autoBraking);
     // The first destination is taken at start and replaced by the next in the same frame.
@@ -125,8 +125,8 @@ TEST_F(AITest, AChainWalksFromCheckpointToCheckpointAndStaysAtTheLast) {
     }
     cps[1]->endWait = 1.5f;
     hr::Ref<game::AICheckpoint> first = cps[0], second = cps[1], third = cps[2];
-    hr::GameObject* two = &cps[1]->gameObject();
-    hr::GameObject* three = &cps[2]->gameObject();
+    hr::GameObject* two = &cps[1]->GetGameObject();
+    hr::GameObject* three = &cps[2]->GetGameObject();
     hr::GameObject* lastPlace = cps[2]->positionPoint.Get();
 
     hr::GameObject* starter = Marker("Start", {-8, 0, -8}, false);
@@ -136,7 +136,7 @@ TEST_F(AITest, AChainWalksFromCheckpointToCheckpointAndStaysAtTheLast) {
     start->walkSpeed = 4.0f;
     start->enableDestination = true;
     for (game::AICheckpoint* cp : cps)
-        start->Destinations.push_back(&cp->gameObject());
+        start->Destinations.push_back(&cp->GetGameObject());
     AiOf(dad).stoping_distance = 0.5f;
     starter->SetActive(true);
 
@@ -147,7 +147,7 @@ TEST_F(AITest, AChainWalksFromCheckpointToCheckpointAndStaysAtTheLast) {
     EXPECT_FLOAT_EQ(AgentOf(dad).speed, 4.0f);
 
     ASSERT_TRUE(StepUntil([&] { return !AiOf(dad).Enabled(); }));
-    EXPECT_EQ(dad->transform().Position(), second->positionPoint->transform().Position());
+    EXPECT_EQ(dad->GetTransform().Position(), second->positionPoint->GetTransform().Position());
     Seconds(1.4);
     EXPECT_FALSE(three->ActiveSelf()) << "endWait holds it for 1.5 s";
     EXPECT_FALSE(AiOf(dad).Enabled());
@@ -159,7 +159,7 @@ TEST_F(AITest, AChainWalksFromCheckpointToCheckpointAndStaysAtTheLast) {
     EXPECT_FALSE(second);
 
     ASSERT_TRUE(StepUntil([&] { return !third; })) << "the last checkpoint only goes";
-    EXPECT_EQ(dad->transform().Position(), lastPlace->transform().Position());
+    EXPECT_EQ(dad->GetTransform().Position(), lastPlace->GetTransform().Position());
     Seconds(1.0);
     EXPECT_FALSE(AiOf(dad).Enabled());
     EXPECT_EQ(AiOf(dad).wp_no, 2);
@@ -175,7 +175,7 @@ protected:
         game::AICheckpoint* cp = Checkpoint("Spot", {0.5f, 0, 0}, bot);
         cp->task = task;
         cp->OnEnd.AddListener([this] { ends.push_back(engine.time.time); });
-        Walk(bot, {&cp->gameObject()});
+        Walk(bot, {&cp->GetGameObject()});
         return cp;
     }
     // Runs to the frame in which the checkpoint takes the character over.
@@ -220,7 +220,7 @@ TEST_F(AICheckpointTaskTest, AnimationAndSittingEndAtOnce) {
     sit->sitPosition = Marker("Chair", {0.5f, 0.4f, -1});
     Arrive();
     EXPECT_EQ(ends.size(), 1u);
-    EXPECT_EQ(bot->transform().Position(), glm::vec3(0.5f, 0.4f, -1));
+    EXPECT_EQ(bot->GetTransform().Position(), glm::vec3(0.5f, 0.4f, -1));
     EXPECT_FALSE(bot->GetComponent<hr::CharacterController>()->Enabled())
         << "its collider is off while seated";
     EXPECT_THAT(AnimatorOf(bot).FiredTriggers(), Contains("Sit"));
@@ -257,15 +257,15 @@ TEST_F(AICheckpointTaskTest, APickUpGesturesWaitsHalfASecondThenCarriesTheItemAn
     EXPECT_THAT(AnimatorOf(bot).FiredTriggers(), ElementsAre("rightHandPick"));
     Seconds(0.45);
     EXPECT_EQ(cp->item->Parent(), nullptr);
-    EXPECT_EQ(cp->item->transform().Position(), glm::vec3(3, 1, 0));
+    EXPECT_EQ(cp->item->GetTransform().Position(), glm::vec3(3, 1, 0));
     Seconds(0.1);
     EXPECT_EQ(cp->item->Parent(), hand);
-    const float start = glm::distance(cp->item->transform().Position(), hand->transform().Position());
+    const float start = glm::distance(cp->item->GetTransform().Position(), hand->GetTransform().Position());
     Seconds(0.9);
     EXPECT_TRUE(ends.empty());
     Seconds(0.2);
     ASSERT_EQ(ends.size(), 1u);
-    const float left = glm::distance(cp->item->transform().Position(), hand->transform().Position());
+    const float left = glm::distance(cp->item->GetTransform().Position(), hand->GetTransform().Position());
     EXPECT_LT(left, start * 0.1f) << "eased most of the way";
     EXPECT_GT(left, 0.0f) << "not snapped";
     EXPECT_TRUE(released) << "the put-down gesture comes before OnEnd";
@@ -322,7 +322,7 @@ TEST_F(AITest, RandomDestinationsMovesOnWhenTheCharacterArrives) {
     for (int i = 0; i < 60 * 30 && changes < 4; ++i) {
         Steps(1);
         if (AiOf(son).waypoints[0].Get() == current) continue;
-        EXPECT_LE(glm::distance(son->transform().Position(), current->transform().Position()), 0.5f)
+        EXPECT_LE(glm::distance(son->GetTransform().Position(), current->GetTransform().Position()), 0.5f)
             << "it changes on arrival";
         current = AiOf(son).waypoints[0].Get();
         ++changes;
@@ -341,10 +341,10 @@ TEST_F(AITest, AStopVolumeHaltsAnAIBotAtOnce) {
     Walk(pupil, {Marker("Desk", {6, 0, 0})});
     ASSERT_TRUE(StepUntil([&] { return !AiOf(pupil).Enabled(); }, 10.0));
     EXPECT_FALSE(AnimatorOf(pupil).GetBool("walk"));
-    const glm::vec3 stopped = pupil->transform().Position();
+    const glm::vec3 stopped = pupil->GetTransform().Position();
     EXPECT_LT(stopped.x, 0.0f);
     Seconds(1.0);
-    EXPECT_NEAR(pupil->transform().Position().x, stopped.x, 0.05f) << "it does not glide on";
+    EXPECT_NEAR(pupil->GetTransform().Position().x, stopped.x, 0.05f) << "it does not glide on";
 }
 
 TEST_F(AITest, WalkersAreParkedBehindAFadeOnceTheScreenIsDark) {
@@ -364,7 +364,7 @@ TEST_F(AITest, WalkersAreParkedBehindAFadeOnceTheScreenIsDark) {
     sway->SetEnabled(false);
     cameraObject->SetActive(true);
     Seconds(0.5);
-    EXPECT_TRUE(AnimatorOf(&walkers[0]->gameObject()).GetBool("walk"));
+    EXPECT_TRUE(AnimatorOf(&walkers[0]->GetGameObject()).GetBool("walk"));
 
     hr::GameObject* park = Marker("Park", {}, false);
     auto* off = park->AddComponent<game::NavmeshOFf>();
@@ -380,12 +380,12 @@ TEST_F(AITest, WalkersAreParkedBehindAFadeOnceTheScreenIsDark) {
     Seconds(0.2);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        hr::GameObject& pupil = walkers[i]->gameObject();
+        hr::GameObject& pupil = walkers[i]->GetGameObject();
         EXPECT_FALSE(walkers[i]->Enabled());
         EXPECT_FALSE(AgentOf(&pupil).Enabled());
         EXPECT_FALSE(AnimatorOf(&pupil).GetBool("walk"));
         if (i < 2) {
-            EXPECT_EQ(pupil.transform().Position(), off->AI_Position[i]->transform().Position());
+            EXPECT_EQ(pupil.GetTransform().Position(), off->AI_Position[i]->GetTransform().Position());
         }
     }
     EXPECT_TRUE(hr::Log::Contains("walker 2 has no place in AI_Position"));

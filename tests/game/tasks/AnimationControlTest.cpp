@@ -53,7 +53,7 @@ TEST_F(AnimationControlTest, EachActionLoopPlaysItsState) {
             a.loop = c.loop;
         });
         EXPECT_EQ(animator->CurrentState(), c.state);
-        engine.DestroyImmediate(&control->gameObject());
+        engine.DestroyImmediate(&control->GetGameObject());
     }
 }
 
@@ -73,8 +73,8 @@ TEST_F(AnimationControlTest, EachActivationGreetsWithARandomGesture) {
     auto* control = Model([](game::AnimationControl& a) { a.customization = true; });
     for (int i = 0; i < 30; ++i) {
         seen.insert(animator->CurrentState());
-        control->gameObject().SetActive(false);
-        control->gameObject().SetActive(true);
+        control->GetGameObject().SetActive(false);
+        control->GetGameObject().SetActive(true);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"Player_Nod_2", "Player_Refuse_2", "Player_Greet_1",
                                            "Player_Embarrass", "Player_Greet_2"}));

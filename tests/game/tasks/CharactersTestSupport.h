@@ -30,7 +30,7 @@ protected:
         TasksTest::SetUp();
         engine.SetStore(std::make_unique<hr::MemoryStore>());  // saved state, as a program installs it
         hr::GameObject* floor = engine.CreateObject("Floor");
-        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->GetTransform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<hr::BoxCollider>()->size = {40, 1, 40};
     }
 
@@ -53,7 +53,7 @@ protected:
     }
     hr::GameObject* Marker(const std::string& name, glm::vec3 at, bool active = true) {
         hr::GameObject* o = engine.CreateObject(name);
-        o->transform().SetPosition(at);
+        o->GetTransform().SetPosition(at);
         o->SetActive(active);
         return o;
     }
@@ -61,7 +61,7 @@ protected:
     // an AI that is off until something gives it a route.
     hr::GameObject* Character(const std::string& name, glm::vec3 feet) {
         hr::GameObject* o = engine.CreateObject(name);
-        o->transform().SetPosition(feet);
+        o->GetTransform().SetPosition(feet);
         o->AddComponent<hr::CharacterController>()->center = {0.0f, 1.0f, 0.0f};
         o->AddComponent<hr::NavMeshAgent>()->SetEnabled(false);
         o->AddComponent<hr::Animator>();

@@ -58,7 +58,7 @@ protected:
         gm->levelCompleted.Add([this] { ++completions; });
         teacher = engine.CreateObject("Teacher");
         teacher->SetTag("Player");
-        teacher->transform().SetPosition(kAway);
+        teacher->GetTransform().SetPosition(kAway);
         teacher->AddComponent<hr::CharacterController>()->center = {0, 1, 0};
         animator = teacher->AddComponent<hr::Animator>();
         gm->player = teacher;
@@ -72,10 +72,10 @@ protected:
         return point;
     }
     void WalkTo(glm::vec3 at) {
-        teacher->transform().SetPosition(at);
+        teacher->GetTransform().SetPosition(at);
         Steps(1);
     }
-    void WalkInto(const DoAction* point) { WalkTo(point->transform().Position() - glm::vec3(0, 1, 0)); }
+    void WalkInto(const DoAction* point) { WalkTo(point->GetTransform().Position() - glm::vec3(0, 1, 0)); }
     void WalkOut() { WalkTo(kAway); }
     hr::Button* ActionButton() {
         hr::GameObject* o = Hidden("ActionButton");
@@ -96,8 +96,8 @@ protected:
 
 TEST_F(ActionPointTest, WithoutAButtonWalkingInActsAtOnceAndOnlyOnce) {
     DoAction* sink = Point("Sink", TaskType::none);
-    hr::GameObject* marker = engine.CreateObject("Marker", &sink->gameObject());
-    auto* indicator = sink->gameObject().AddComponent<hr::IndicatorTarget>();
+    hr::GameObject* marker = engine.CreateObject("Marker", &sink->GetGameObject());
+    auto* indicator = sink->GetGameObject().AddComponent<hr::IndicatorTarget>();
     hr::GameObject* tap = Hidden("Tap");
     hr::GameObject* towel = engine.CreateObject("Towel");
     sink->itemsToEnable = {tap};
@@ -137,20 +137,20 @@ TEST_F(ActionPointTest, ASharedButtonActsOncePerClickForThePointThePlayerStandsI
 
     for (int visit = 0; visit < 3; ++visit) {
         WalkInto(sink);
-        EXPECT_TRUE(button->gameObject().ActiveSelf());
+        EXPECT_TRUE(button->GetGameObject().ActiveSelf());
         EXPECT_EQ(shownSprite(), "WashIcon");
         WalkOut();
-        EXPECT_FALSE(button->gameObject().ActiveSelf());
+        EXPECT_FALSE(button->GetGameObject().ActiveSelf());
     }
     WalkInto(sink);
     WalkInto(stove);  // straight from one volume into the other
-    EXPECT_TRUE(button->gameObject().ActiveSelf());
+    EXPECT_TRUE(button->GetGameObject().ActiveSelf());
     EXPECT_EQ(shownSprite(), "CookIcon");
-    EXPECT_TRUE(button->gameObject().Child(0)->ActiveSelf()) << "the tutorial hint";
+    EXPECT_TRUE(button->GetGameObject().Child(0)->ActiveSelf()) << "the tutorial hint";
     button->Click();
     EXPECT_EQ(ended["Stove"], 1);
     EXPECT_EQ(ended["Sink"], 0);
-    EXPECT_FALSE(button->gameObject().ActiveSelf());
+    EXPECT_FALSE(button->GetGameObject().ActiveSelf());
 
     WalkInto(sink);
     button->Click();
@@ -166,7 +166,7 @@ TEST_F(ActionPointTest, OfOverlappingPointsTheOneEnteredLastTakesTheButton) {
     WalkTo({-0.5f, 0, 0});
     WalkTo({0.7f, 0, 0});  // now in both
     WalkTo({2.0f, 0, 0});  // out of the left one only
-    EXPECT_TRUE(button->gameObject().ActiveSelf()) << "leaving a point that no longer offers it";
+    EXPECT_TRUE(button->GetGameObject().ActiveSelf()) << "leaving a point that no longer offers it";
     button->Click();
     EXPECT_EQ(ended["Right"], 1);
     EXPECT_EQ(ended["Left"], 0);
@@ -178,12 +178,12 @@ TEST_F(ActionPointTest, PresentationTakesTheCameraPosesThePlayerAndPlaysTheAnima
     Sounds();
     DoAction* basin = Point("Basin", TaskType::washHands);
     hr::GameObject* view = engine.CreateObject("View");
-    view->transform().SetPosition({3, 2, 1});
-    view->transform().SetEulerAngles({10, 200, 0});
+    view->GetTransform().SetPosition({3, 2, 1});
+    view->GetTransform().SetEulerAngles({10, 200, 0});
     basin->cameraPosition = view;
     hr::GameObject* spot = engine.CreateObject("Spot");
-    spot->transform().SetPosition({0.5f, 0, 0.2f});
-    spot->transform().SetEulerAngles({0, 90, 0});
+    spot->GetTransform().SetPosition({0.5f, 0, 0.2f});
+    spot->GetTransform().SetEulerAngles({0, 90, 0});
     basin->PositionSeter = spot;
     basin->positionset = true;
     basin->rotationset = true;
@@ -193,9 +193,9 @@ TEST_F(ActionPointTest, PresentationTakesTheCameraPosesThePlayerAndPlaysTheAnima
 
     WalkInto(basin);
     EXPECT_FALSE(follow->Enabled());
-    EXPECT_NEAR(glm::distance(camera->transform().Position(), glm::vec3(3, 2, 1)), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::distance(teacher->transform().Position(), glm::vec3(0.5f, 0, 0.2f)), 0.0f, 0.05f);
-    EXPECT_NEAR(teacher->transform().EulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(camera->GetTransform().Position(), glm::vec3(3, 2, 1)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(teacher->GetTransform().Position(), glm::vec3(0.5f, 0, 0.2f)), 0.0f, 0.05f);
+    EXPECT_NEAR(teacher->GetTransform().EulerAngles().y, 90.0f, 1e-3f);
     EXPECT_TRUE(move->Enabled());
     EXPECT_EQ(Heard("Pick"), 1);
     EXPECT_EQ(animator->CurrentState(), "Player_Wash");
@@ -213,10 +213,10 @@ TEST_F(ActionPointTest, ASceneCallNamesTheTaskByNumberAndAnUnknownOneIsReported)
     DoAction* spot = Point("Spot", TaskType::none);
     hr::GameObject* light = Hidden("Light");
     spot->itemsToEnable = {light};
-    EXPECT_TRUE(hr::InvokeOperation(spot->gameObject(), "DoAction", "ExecuteTask", 99));
+    EXPECT_TRUE(hr::InvokeOperation(spot->GetGameObject(), "DoAction", "ExecuteTask", 99));
     EXPECT_TRUE(hr::Log::Contains("DoAction has no task 99"));
     EXPECT_EQ(ended["Spot"], 0);
-    EXPECT_TRUE(hr::InvokeOperation(spot->gameObject(), "DoAction", "ExecuteTask", 0));
+    EXPECT_TRUE(hr::InvokeOperation(spot->GetGameObject(), "DoAction", "ExecuteTask", 0));
     EXPECT_TRUE(light->ActiveSelf());
     EXPECT_EQ(ended["Spot"], 1);
 }
@@ -303,12 +303,13 @@ TEST_F(ActionPointTest, EachTaskEndsAfterItsSteps) {
         {"sit", TaskType::sit, 2.0,
          [&](DoAction& p) {
              hr::GameObject* seat = engine.CreateObject("Seat");
-             seat->transform().SetPosition({2, 0.4f, 3});
+             seat->GetTransform().SetPosition({2, 0.4f, 3});
              p.sittingPosition = seat;
              p.colliderOff = true;
          },
          [&](DoAction&) {
-             EXPECT_NEAR(glm::distance(teacher->transform().Position(), glm::vec3(2, 0.4f, 3)), 0.0f, 1e-5f);
+             EXPECT_NEAR(glm::distance(teacher->GetTransform().Position(), glm::vec3(2, 0.4f, 3)), 0.0f,
+                         1e-5f);
              auto* body = teacher->GetComponent<hr::CharacterController>();
              EXPECT_FALSE(body->Enabled());
              body->SetEnabled(true);
@@ -324,7 +325,7 @@ TEST_F(ActionPointTest, EachTaskEndsAfterItsSteps) {
         Steps(1);
         EXPECT_EQ(ended[c.name], 1);
         if (c.afterEnd) c.afterEnd(*point);
-        engine.DestroyImmediate(&point->gameObject());
+        engine.DestroyImmediate(&point->GetGameObject());
         WalkOut();
     }
 }
@@ -434,7 +435,7 @@ TEST_F(ActionPointTest, CatFoodPoursPieceByPieceThenFreezesAndFillsTheBowl) {
     std::vector<hr::GameObject*> pieces;
     for (int i = 0; i < 5; ++i) {
         hr::GameObject* piece = Hidden("Piece", food);
-        piece->transform().SetPosition({0.1f * i, 1, 4});
+        piece->GetTransform().SetPosition({0.1f * i, 1, 4});
         piece->AddComponent<hr::SphereCollider>()->radius = 0.05f;
         piece->AddComponent<hr::Rigidbody>();
         pieces.push_back(piece);
@@ -449,7 +450,7 @@ TEST_F(ActionPointTest, CatFoodPoursPieceByPieceThenFreezesAndFillsTheBowl) {
         Seconds(0.02);
         EXPECT_TRUE(pieces[i]->ActiveSelf()) << "piece " << i << " at " << 0.3 * (i + 1) << " s";
     }
-    EXPECT_LT(pieces[0]->transform().Position().y, 1.0f) << "the pieces fall";
+    EXPECT_LT(pieces[0]->GetTransform().Position().y, 1.0f) << "the pieces fall";
     Seconds(0.22);
     EXPECT_FALSE(pieces[4]->GetComponent<hr::Rigidbody>()->isKinematic);
     Seconds(0.02);
@@ -481,9 +482,9 @@ TEST_F(ActionPointTest, TheTimerWithABakerTakesFourteenAndAHalfSeconds) {
     Seconds(1.0);
     EXPECT_FALSE(door->IsOpen()) << "the oven is shut a second after it is hidden";
     Seconds(0.98);
-    EXPECT_FALSE(countdown->gameObject().ActiveSelf());
+    EXPECT_FALSE(countdown->GetGameObject().ActiveSelf());
     Steps(1);
-    EXPECT_TRUE(countdown->gameObject().ActiveSelf());
+    EXPECT_TRUE(countdown->GetGameObject().ActiveSelf());
     EXPECT_EQ(countdown->Duration(), 10);
     Seconds(10.5);
     EXPECT_TRUE(oven->ActiveSelf());
@@ -491,7 +492,7 @@ TEST_F(ActionPointTest, TheTimerWithABakerTakesFourteenAndAHalfSeconds) {
     EXPECT_EQ(ended["Kitchen"], 0);
     Steps(1);
     EXPECT_EQ(ended["Kitchen"], 1);
-    EXPECT_FALSE(countdown->gameObject().ActiveSelf()) << "the countdown hides itself when it ends";
+    EXPECT_FALSE(countdown->GetGameObject().ActiveSelf()) << "the countdown hides itself when it ends";
 }
 
 TEST_F(ActionPointTest, AfterTaskCompletesTheLastLinkAtOnceOrActivatesTheNextOneAFrameLater) {
@@ -524,13 +525,13 @@ TEST_F(ActionPointTest, ACameraGlideTurnsThePlayerToTheSetHeadingAndGivesTheJoys
     DoAction* desk = Point("Desk", TaskType::none);
     desk->nextCheckpoint = Hidden("Next");
     hr::GameObject* heading = engine.CreateObject("Heading");
-    heading->transform().SetEulerAngles({20, -90, 5});
+    heading->GetTransform().SetEulerAngles({20, -90, 5});
     desk->rotationSet = heading;
     desk->needCameralerp = true;
     WalkInto(desk);
     desk->AfterTask();
     Steps(1);  // the next link comes a frame later, and the rest with it
-    glm::vec3 euler = hr::EulerFromQuat(teacher->transform().Rotation());
+    glm::vec3 euler = hr::EulerFromQuat(teacher->GetTransform().Rotation());
     EXPECT_NEAR(euler.y, 270.0f, 1e-3f);
     EXPECT_NEAR(hr::NormalizeDegrees(euler.x + 180) - 180, 0.0f, 1e-3f);
     EXPECT_NEAR(hr::NormalizeDegrees(euler.z + 180) - 180, 0.0f, 1e-3f);
@@ -550,17 +551,19 @@ protected:
     void SetUp() override {
         ActionPointTest::SetUp();
         hand = engine.CreateObject("RightHand", teacher);
-        hand->transform().SetLocalPosition({0.3f, 1.2f, 0.2f});
+        hand->GetTransform().SetLocalPosition({0.3f, 1.2f, 0.2f});
     }
     DoAction* Table(const std::string& name, glm::vec3 at) {
         DoAction* point = Point(name, TaskType::item_PickDrop, at);
         cup = engine.CreateObject("Cup");
-        cup->transform().SetPosition(at + glm::vec3(1, 1, 1));
+        cup->GetTransform().SetPosition(at + glm::vec3(1, 1, 1));
         point->item = cup;
         point->itemDestination = hand;
         return point;
     }
-    float ToHand() const { return glm::distance(cup->transform().Position(), hand->transform().Position()); }
+    float ToHand() const {
+        return glm::distance(cup->GetTransform().Position(), hand->GetTransform().Position());
+    }
     static bool Fired(const hr::Animator& a, const std::string& trigger) {
         auto fired = a.FiredTriggers();
         return std::find(fired.begin(), fired.end(), trigger) != fired.end();
@@ -625,10 +628,10 @@ TEST_F(PickDropTest, PutDownGesturesStartTheMoveInTheSameFrame) {
 
 TEST_F(PickDropTest, WithNoTimeToMoveTheItemOnlyChangesParent) {
     DoAction* point = Table("Table", {0, 0, 0});
-    glm::vec3 before = cup->transform().Position();
+    glm::vec3 before = cup->GetTransform().Position();
     WalkInto(point);
     EXPECT_EQ(cup->Parent(), hand);
-    EXPECT_EQ(cup->transform().Position(), before);
+    EXPECT_EQ(cup->GetTransform().Position(), before);
     EXPECT_EQ(ended["Table"], 1);
 }
 
@@ -650,7 +653,7 @@ TEST_F(PickDropTest, ASecondCharacterGesturesOnlyWithAHandOfItsOwn) {
     DoAction* plates = Table("Plates", {6, 0, 0});
     hr::GameObject* plate = engine.CreateObject("Plate");
     hr::GameObject* shelf = engine.CreateObject("Shelf");
-    shelf->transform().SetPosition({3, 2, 0});
+    shelf->GetTransform().SetPosition({3, 2, 0});
     plates->otherPlayer = son;
     plates->otherPlayer_rightHand = true;
     plates->otherPlayer_release = true;

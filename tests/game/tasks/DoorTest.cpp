@@ -19,12 +19,14 @@ class DoorTest : public taskstest::TasksTest {
 protected:
     game::Door* Leaf(float yaw = 0.0f) {
         hr::GameObject* o = engine.CreateObject("Leaf", nullptr, /*dormant=*/true);
-        o->transform().SetEulerAngles({0.0f, yaw, 0.0f});
+        o->GetTransform().SetEulerAngles({0.0f, yaw, 0.0f});
         auto* door = o->AddComponent<game::Door>();
         return door;
     }
-    void Wake(game::Door* door) { engine.Enter(door->gameObject()); }
-    glm::vec3 Euler(const game::Door* door) const { return hr::EulerFromQuat(door->transform().Rotation()); }
+    void Wake(game::Door* door) { engine.Enter(door->GetGameObject()); }
+    glm::vec3 Euler(const game::Door* door) const {
+        return hr::EulerFromQuat(door->GetTransform().Rotation());
+    }
 };
 
 struct SwingCase {
@@ -59,7 +61,7 @@ TEST_F(DoorTest, ASwingTurnsOnItsHingeAwayFromTheOpener) {
             float off = hr::NormalizeDegrees(e[i] - c.expected[i] + 180.0f) - 180.0f;
             EXPECT_NEAR(off, 0.0f, 2.0f) << "axis " << i;  // the last step applied stops just short
         }
-        engine.DestroyImmediate(&door->gameObject());
+        engine.DestroyImmediate(&door->GetGameObject());
     }
 }
 
@@ -109,10 +111,10 @@ TEST_F(DoorTest, ASlidingDoorClosesBackOnlyWithAReverseDirection) {
     Wake(door);
     door->Open({5, 0, 0});
     Seconds(1.1);
-    EXPECT_NEAR(glm::distance(door->transform().Position(), glm::vec3(0, 0, -1.9f)), 0.0f, 0.05f);
+    EXPECT_NEAR(glm::distance(door->GetTransform().Position(), glm::vec3(0, 0, -1.9f)), 0.0f, 0.05f);
     door->Close();
     Seconds(1.3);
-    EXPECT_NEAR(glm::distance(door->transform().Position(), glm::vec3(0, 0, -1.9f)), 0.0f, 1e-4f)
+    EXPECT_NEAR(glm::distance(door->GetTransform().Position(), glm::vec3(0, 0, -1.9f)), 0.0f, 1e-4f)
         << "the default directions open and close to the same spot";
 
     door->ReverseSlideDirection = glm::vec3(0.0f);
@@ -120,7 +122,7 @@ TEST_F(DoorTest, ASlidingDoorClosesBackOnlyWithAReverseDirection) {
     Seconds(1.1);
     door->Close();
     Seconds(1.3);
-    EXPECT_NEAR(glm::length(door->transform().Position()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(door->GetTransform().Position()), 0.0f, 1e-4f);
 }
 
 // A doorway volume around a leaf at the origin, with a lamp switched on and a rug switched off by the
@@ -152,19 +154,19 @@ protected:
 TEST_F(DoorwayTest, ThePlayerOpensItWithTheSoundOncePerVisitAndItClosesHalfASecondAfterLeaving) {
     hr::GameObject* player = Mover("Teacher", "Player", {6, 1, 0});
     Steps(1);
-    player->transform().SetPosition({1, 1, 0});
+    player->GetTransform().SetPosition({1, 1, 0});
     Steps(1);
     EXPECT_TRUE(door->IsOpen());
     EXPECT_EQ(Heard("Door"), 1);
-    EXPECT_TRUE(trigger->once());
+    EXPECT_TRUE(trigger->Once());
     EXPECT_TRUE(lamp->ActiveSelf());
     EXPECT_FALSE(rug->ActiveSelf());
     Seconds(1.1);
     EXPECT_NEAR(Euler(door).y, 90.0f, 2.0f);
 
-    player->transform().SetPosition({6, 1, 0});
+    player->GetTransform().SetPosition({6, 1, 0});
     Steps(1);
-    EXPECT_FALSE(trigger->once());
+    EXPECT_FALSE(trigger->Once());
     Seconds(0.45);
     EXPECT_TRUE(door->IsOpen());
     Seconds(0.1);
@@ -178,13 +180,13 @@ TEST_F(DoorwayTest, ThePlayerOpensItWithTheSoundOncePerVisitAndItClosesHalfASeco
 TEST_F(DoorwayTest, AReturnWithinHalfASecondStillClosesAndThenReopensWhenTheVolumeComesBack) {
     hr::GameObject* player = Mover("Teacher", "Player", {6, 1, 0});
     Steps(1);
-    player->transform().SetPosition({1, 1, 0});
+    player->GetTransform().SetPosition({1, 1, 0});
     Steps(1);
     Seconds(1.0);
-    player->transform().SetPosition({6, 1, 0});
+    player->GetTransform().SetPosition({6, 1, 0});
     Steps(1);
     Seconds(0.2);
-    player->transform().SetPosition({1, 1, 0});
+    player->GetTransform().SetPosition({1, 1, 0});
     Steps(1);
     EXPECT_EQ(Heard("Door"), 2) << "a new visit";
     EXPECT_TRUE(lamp->ActiveSelf());
@@ -203,7 +205,7 @@ TEST_F(DoorwayTest, AnAICharacterOpensItSilentlyAndLeavesTheListsAlone) {
 
     hr::GameObject* son = Mover("Son", "AI_Bot", {6, 1, 0});
     Steps(1);
-    son->transform().SetPosition({-1, 1, 0});
+    son->GetTransform().SetPosition({-1, 1, 0});
     Steps(1);
     EXPECT_TRUE(door->IsOpen());
     Seconds(1.1);
@@ -211,7 +213,7 @@ TEST_F(DoorwayTest, AnAICharacterOpensItSilentlyAndLeavesTheListsAlone) {
     EXPECT_EQ(Heard("Door"), 0);
     EXPECT_FALSE(lamp->ActiveSelf());
     EXPECT_TRUE(rug->ActiveSelf());
-    son->transform().SetPosition({-6, 1, 0});
+    son->GetTransform().SetPosition({-6, 1, 0});
     Steps(1);
     Seconds(0.55);
     EXPECT_FALSE(door->IsOpen());
@@ -241,10 +243,10 @@ TEST_F(DoorTest, TheShippedDoorSwingsItsLeafAwayFromWhoeverWalksThrough) {
         ASSERT_NE(doorway, nullptr) << error;
         hr::GameObject* player = Mover("Teacher", "Player", {4 * side, 1, 0});
         Steps(1);
-        player->transform().SetPosition({1.2f * side, 1, 0});
+        player->GetTransform().SetPosition({1.2f * side, 1, 0});
         Seconds(1.1);
         hr::GameObject* leaf = doorway->Find("Leaf");
-        glm::vec3 panel = leaf->transform().TransformPoint({0, 1, -0.45f});  // the middle of the leaf
+        glm::vec3 panel = leaf->GetTransform().TransformPoint({0, 1, -0.45f});  // the middle of the leaf
         EXPECT_NEAR(panel.x, -0.45f * side, 0.05f);
         engine.DestroyImmediate(player);
         engine.DestroyImmediate(doorway);

@@ -53,14 +53,14 @@ TEST_F(InitiatorsTest, NavigationStartsTheWalkAndAWalkSpeedWinsOverTheRunSpeed) 
     hr::Ref<game::InitiatePosition> ref = start;
     Steps(1);
     EXPECT_FALSE(ref) << "it goes once it has started the walk";
-    EXPECT_EQ(gm->son->transform().Position(), glm::vec3(-6, 0, 2));
+    EXPECT_EQ(gm->son->GetTransform().Position(), glm::vec3(-6, 0, 2));
     EXPECT_TRUE(goal->ActiveSelf());
     EXPECT_FLOAT_EQ(AgentOf(gm->son.Get()).speed, 2.0f);
     EXPECT_TRUE(AiOf(gm->son.Get()).run);
     EXPECT_TRUE(AiOf(gm->son.Get()).Enabled());
     Seconds(1.0);
     EXPECT_FLOAT_EQ(AnimatorOf(gm->son.Get()).GetFloat("walkBlend"), 0.5f) << "the animation shows running";
-    EXPECT_NEAR(glm::length(AgentOf(gm->son.Get()).velocity()), 2.0f, 0.01f);
+    EXPECT_NEAR(glm::length(AgentOf(gm->son.Get()).Velocity()), 2.0f, 0.01f);
 }
 
 TEST_F(InitiatorsTest, PlacingOnlyLeavesNothingBehindToReactToArrivals) {
@@ -73,7 +73,7 @@ TEST_F(InitiatorsTest, PlacingOnlyLeavesNothingBehindToReactToArrivals) {
         });
     Steps(1);
     EXPECT_FALSE(place);
-    EXPECT_EQ(dad->transform().Position(), glm::vec3(3, 0, 3));
+    EXPECT_EQ(dad->GetTransform().Position(), glm::vec3(3, 0, 3));
     EXPECT_FALSE(dad->GetComponent<game::PlayerMove>()->Enabled()) << "the joystick lets go of it";
     AiOf(dad).stoping_distance = 1.0f;
     Walk(dad, {Marker("Door", {3, 0, 3.5f})});
@@ -90,11 +90,11 @@ TEST_F(InitiatorsTest, AnArrivalPointSnapsTheCharacterAndSweepsForFiveSeconds) {
         p.clean = true;
         p.dustParticle = dust;
     });
-    hr::GameObject* sofa = &point->gameObject();
+    hr::GameObject* sofa = &point->GetGameObject();
     AiOf(dad).stoping_distance = 0.5f;
     Walk(dad, {sofa});
     ASSERT_TRUE(StepUntil([&] { return !AiOf(dad).Enabled(); }));
-    EXPECT_EQ(dad->transform().Position(), glm::vec3(4, 0, 1));
+    EXPECT_EQ(dad->GetTransform().Position(), glm::vec3(4, 0, 1));
     EXPECT_FALSE(AgentOf(dad).Enabled());
     EXPECT_EQ(AnimatorOf(dad).CurrentState(), "Clean");
     EXPECT_TRUE(dust->ActiveSelf());
@@ -181,7 +181,7 @@ TEST_F(InitiatorsTest, TheRecoveryBarFillsPerFrameThenSwitchesAndCloses) {
         r.fillAmount = 0.01f;
     });
     int frames = 0;
-    while (recovery->gameObject().ActiveSelf() && frames < 200) {
+    while (recovery->GetGameObject().ActiveSelf() && frames < 200) {
         Steps(1);
         ++frames;
     }
@@ -269,18 +269,18 @@ TEST_F(InitiatorsTest, AFootprintTrailIsLaidEveryThreeTenthsOfASecondUpToTheDest
     hr::Ref<hr::GameObject> walkerRef = walker;
     Seconds(0.2);
     EXPECT_TRUE(agent->Enabled());
-    EXPECT_NEAR(walker->transform().Position().x, -5.0f, 0.3f) << "it starts from the player";
+    EXPECT_NEAR(walker->GetTransform().Position().x, -5.0f, 0.3f) << "it starts from the player";
     EXPECT_FLOAT_EQ(agent->speed, 2.0f);
     ASSERT_TRUE(StepUntil([&] { return !walkerRef; }, 10.0));
     // 5.5 m at 2 m/s with a print every 0.3 s from 0.35 s.
-    const int prints = trail->gameObject().ChildCount();
+    const int prints = trail->GetGameObject().ChildCount();
     EXPECT_GE(prints, 8);
     EXPECT_LE(prints, 11);
-    hr::GameObject* first = trail->gameObject().Child(0);
+    hr::GameObject* first = trail->GetGameObject().Child(0);
     EXPECT_TRUE(first->ActiveSelf());
-    EXPECT_NEAR(first->transform().Position().y, 0.5f, 0.05f) << "raised above the walker";
-    EXPECT_LT(first->transform().Position().x,
-              trail->gameObject().Child(prints - 1)->transform().Position().x);
+    EXPECT_NEAR(first->GetTransform().Position().y, 0.5f, 0.05f) << "raised above the walker";
+    EXPECT_LT(first->GetTransform().Position().x,
+              trail->GetGameObject().Child(prints - 1)->GetTransform().Position().x);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(PaymentTest, TheCardCostsFiveThousandCoinsAndAnEqualBalanceBuys) {
         EXPECT_EQ(SavedData::TotalCoins(), c.left);
         EXPECT_EQ(pay->Card->ActiveSelf(), c.bought);
         EXPECT_EQ(pay->CardCheckPoint->ActiveSelf(), c.bought);
-        EXPECT_EQ(pay->gameObject().ActiveSelf(), !c.bought);
+        EXPECT_EQ(pay->GetGameObject().ActiveSelf(), !c.bought);
         EXPECT_FALSE(pay->Dollar->ActiveSelf());
         EXPECT_EQ(pay->InfoText->text, c.bought ? "" : "Not enogh coins watch video to buy");
     }
@@ -79,7 +79,7 @@ TEST_F(PaymentTest, NothingIsHandedOverForAPaymentTheStoreRefused) {
     EXPECT_EQ(SavedData::TotalCoins(), 6000);
     EXPECT_FALSE(pay->Card->ActiveSelf());
     EXPECT_FALSE(pay->CardCheckPoint->ActiveSelf());
-    EXPECT_TRUE(pay->gameObject().ActiveSelf());
+    EXPECT_TRUE(pay->GetGameObject().ActiveSelf());
     EXPECT_EQ(pay->InfoText->text, "The payment could not be saved. Try again later.");
 }
 
@@ -90,7 +90,7 @@ TEST_F(PaymentTest, CashComesWithAWatchedVideoOnly) {
     pay->Pay_With_WatchVideo();
     Frames(2);
     EXPECT_EQ(pay->InfoText->text, "Video Not available Please try again later");
-    EXPECT_TRUE(pay->gameObject().ActiveSelf());
+    EXPECT_TRUE(pay->GetGameObject().ActiveSelf());
 
     sim.SetReady(hr::AdKind::Rewarded, true);
     sim.SetNextRewardedOutcome(hr::RewardedOutcome::Close);
@@ -104,7 +104,7 @@ TEST_F(PaymentTest, CashComesWithAWatchedVideoOnly) {
     Frames(2);
     EXPECT_TRUE(pay->Dollar->ActiveSelf());
     EXPECT_TRUE(pay->DollarCheckPoint->ActiveSelf());
-    EXPECT_FALSE(pay->gameObject().ActiveSelf());
+    EXPECT_FALSE(pay->GetGameObject().ActiveSelf());
     EXPECT_EQ(SavedData::TotalCoins(), 100);
 }
 

@@ -38,7 +38,7 @@ protected:
 
     hr::GameObject* Volume(const std::string& name, glm::vec3 center, glm::vec3 size) {
         hr::GameObject* o = engine.CreateObject(name);
-        o->transform().SetPosition(center);
+        o->GetTransform().SetPosition(center);
         auto* box = o->AddComponent<hr::BoxCollider>();
         box->size = size;
         box->isTrigger = true;
@@ -46,7 +46,7 @@ protected:
     }
     hr::GameObject* Box(const std::string& name, glm::vec3 center, glm::vec3 size) {
         hr::GameObject* o = engine.CreateObject(name);
-        o->transform().SetPosition(center);
+        o->GetTransform().SetPosition(center);
         o->AddComponent<hr::BoxCollider>()->size = size;
         return o;
     }
@@ -54,7 +54,7 @@ protected:
     hr::GameObject* Mover(const std::string& name, const std::string& tag, glm::vec3 at) {
         hr::GameObject* o = engine.CreateObject(name);
         o->SetTag(tag);
-        o->transform().SetPosition(at);
+        o->GetTransform().SetPosition(at);
         o->AddComponent<hr::SphereCollider>()->radius = 0.3f;
         o->AddComponent<hr::Rigidbody>()->isKinematic = true;
         return o;

@@ -19,7 +19,7 @@ class WorldPictureTest : public testing::Test {
 protected:
     void SetUp() override {
         GameObject* cam = engine.CreateObject("Camera");
-        cam->transform().SetPosition({0, 2, -10});
+        cam->GetTransform().SetPosition({0, 2, -10});
         camera = cam->AddComponent<Camera>();
         player = engine.CreateObject("Player");
         player->AddComponent<CharacterController>()->center = {0, 1, 0};
@@ -27,14 +27,14 @@ protected:
         body->SetColor("_Color", {0.9f, 0.1f, 0.1f, 1.0f});
         engine.CreateObject("Body", player)->AddComponent<SkinnedMeshRenderer>()->material = body;
         GameObject* wall = engine.CreateObject("Wall");
-        wall->transform().SetPosition({5, 1, 0});
+        wall->GetTransform().SetPosition({5, 1, 0});
         wall->AddComponent<BoxCollider>();
         engine.CreateObject("Zone")->AddComponent<BoxCollider>()->isTrigger = true;
         GameObject* floor = engine.CreateObject("Floor");
         floor->AddComponent<MeshRenderer>()->primitive = PrimitiveType::Plane;
         floor->AddComponent<BoxCollider>();  // drawn as its renderer, not twice
         GameObject* car = engine.CreateObject("Car");
-        car->transform().SetPosition({-5, 0, 0});
+        car->GetTransform().SetPosition({-5, 0, 0});
         car->AddComponent<VehicleController>();
         engine.Step(1.0f / 60.0f);
     }
@@ -70,7 +70,7 @@ TEST_F(WorldPictureTest, EachThingIsDrawnAsWhatThePlayerWouldSee) {
 }
 
 TEST_F(WorldPictureTest, TheViewMatchesTheCamerasOwnProjection) {
-    camera->transform().LookAt({0, 1, 0});
+    camera->GetTransform().LookAt({0, 1, 0});
     WorldPicture picture = PictureWorld(engine, 1920.0f / 1080.0f);
     for (glm::vec3 p : {glm::vec3(0, 1, 0), glm::vec3(3, 0, 2), glm::vec3(-4, 2, 5)}) {
         glm::vec3 ours = picture.Project(p, {1920, 1080}), camera2 = camera->WorldToScreenPoint(p);
@@ -78,7 +78,7 @@ TEST_F(WorldPictureTest, TheViewMatchesTheCamerasOwnProjection) {
         EXPECT_NEAR(ours.y, camera2.y, 0.05f);
         EXPECT_NEAR(ours.z, camera2.z, 1e-3f);
     }
-    camera->gameObject().SetActive(false);
+    camera->GetGameObject().SetActive(false);
     EXPECT_FALSE(PictureWorld(engine, 1.0f).hasCamera);
 }
 

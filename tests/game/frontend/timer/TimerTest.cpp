@@ -149,7 +149,7 @@ TEST_F(TimerTest, ManagerLivesOnItsOwnObjectAcrossScenes) {
     TimersManager::Add(Timer::Create(2.0f, Note("finish")));
     hr::GameObject* holder = engine.Find("~Timer");
     ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(holder->GetComponent<TimersManager>(), TimersManager::Instance());
+    EXPECT_EQ(holder->GetComponent<TimersManager>(), TimersManager::Instance().Get());
     engine.Step(1.0f);
     Load("Sound");
     EXPECT_EQ(engine.Find("~Timer"), holder);
