@@ -21,7 +21,7 @@ void LineRenderer::SetPositionCount(int count) {
 
 void LineRenderer::SetPosition(int index, glm::vec3 position) {
     if (index < 0 || index >= PositionCount()) {
-        Log::Errorf("{}: LineRenderer has no point {} (it has {})", gameObject().Path(), index,
+        Log::Errorf("{}: LineRenderer has no point {} (it has {})", GetGameObject().Path(), index,
                     PositionCount());
         return;
     }

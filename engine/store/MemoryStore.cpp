@@ -6,8 +6,8 @@ namespace hr {
 
 template <class T>
 const T* MemoryStore::Find(std::string_view key) const {
-    auto it = entries.find(key);
-    return it == entries.end() ? nullptr : std::get_if<T>(&it->second);
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
 std::int32_t MemoryStore::GetInt(std::string_view key, std::int32_t fallback) const {
@@ -26,33 +26,33 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view fallba
 }
 
 bool MemoryStore::HasKey(std::string_view key) const {
-    return entries.find(key) != entries.end();
+    return entries_.find(key) != entries_.end();
 }
 
 bool MemoryStore::SetInt(std::string_view key, std::int32_t value) {
-    entries.insert_or_assign(std::string(key), StoreValue(std::in_place_type<std::int32_t>, value));
+    entries_.insert_or_assign(std::string(key), StoreValue(std::in_place_type<std::int32_t>, value));
     return true;
 }
 
 bool MemoryStore::SetFloat(std::string_view key, float value) {
-    entries.insert_or_assign(std::string(key), StoreValue(std::in_place_type<float>, value));
+    entries_.insert_or_assign(std::string(key), StoreValue(std::in_place_type<float>, value));
     return true;
 }
 
 bool MemoryStore::SetString(std::string_view key, std::string_view value) {
-    entries.insert_or_assign(std::string(key), StoreValue(std::in_place_type<std::string>, value));
+    entries_.insert_or_assign(std::string(key), StoreValue(std::in_place_type<std::string>, value));
     return true;
 }
 
 bool MemoryStore::DeleteAll() {
-    entries.clear();
+    entries_.clear();
     return true;
 }
 
 std::vector<StoreEntry> MemoryStore::Entries() const {
     std::vector<StoreEntry> out;
-    out.reserve(entries.size());
-    for (const auto& [key, value] : entries)
+    out.reserve(entries_.size());
+    for (const auto& [key, value] : entries_)
         out.push_back(StoreEntry{key, value});
     return out;
 }

@@ -34,7 +34,7 @@ private:
     template <class T>
     const T* Find(std::string_view key) const;
 
-    std::map<std::string, StoreValue, std::less<>> entries;
+    std::map<std::string, StoreValue, std::less<>> entries_;
 };
 
 }  // namespace hr

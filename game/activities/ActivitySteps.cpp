@@ -19,11 +19,11 @@
 namespace game {
 
 bool IsPlayer(const hr::Collider& other) {
-    return other.gameObject().CompareTag("Player");
+    return other.GetGameObject().CompareTag("Player");
 }
 
 GameManager* LevelController(const hr::GameObject& caller) {
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     if (!gm)
         hr::Log::Errorf("{}: there is no level flow controller (GameManager) in the scene", caller.Path());
     return gm;
@@ -100,7 +100,7 @@ void UnwirePickButton(const hr::Ref<hr::Button>& button, std::uint64_t handler) 
 }
 
 void ClickSound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_ButtonClick();
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
 }
 
 void StartLevelSuccessful(GameManager& gm) {

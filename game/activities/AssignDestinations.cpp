@@ -30,15 +30,15 @@ NavMeshTest* WalkerOf(const hr::Ref<hr::GameObject>& person, const hr::GameObjec
 
 void AssignDestinations::Start() {
     if (!Onstart && !OnSetPos) return;
-    NavMeshTest* walker = WalkerOf(Person, gameObject());
+    NavMeshTest* walker = WalkerOf(Person, GetGameObject());
     if (!walker) return;
     if (Onstart) walker->Destination = NextDestination;
     if (OnSetPos) walker->Setposition = true;
 }
 
 void AssignDestinations::OnTriggerEnter(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("Teachers")) return;
-    NavMeshTest* walker = WalkerOf(Person, gameObject());
+    if (!other.GetGameObject().CompareTag("Teachers")) return;
+    NavMeshTest* walker = WalkerOf(Person, GetGameObject());
     if (!walker) return;
     walker->Destination = NextDestination;
     Invoke([this] { StartWalk(); }, kWalkDelay);
@@ -46,7 +46,7 @@ void AssignDestinations::OnTriggerEnter(hr::Collider& other) {
 
 void AssignDestinations::StartWalk() {
     hr::Log::Info("idr b a na");
-    if (hr::GameObject* person = Person.Get()) SetWalker(*person, true, gameObject());
+    if (hr::GameObject* person = Person.Get()) SetWalker(*person, true, GetGameObject());
 }
 
 }  // namespace game

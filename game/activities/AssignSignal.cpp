@@ -30,7 +30,7 @@ hr::Task AssignSignal::ShowSignal() {
     hr::Image* picture = PictureOf(SignalCanv);
     if (!picture) {
         hr::Log::Errorf("{}: the sign (SignalCanv) is missing or its first child has no Image",
-                        gameObject().Path());
+                        GetGameObject().Path());
         co_return;
     }
     SignalCanv->SetActive(true);
@@ -39,14 +39,14 @@ hr::Task AssignSignal::ShowSignal() {
     // Another signal that took the sign over meanwhile keeps it.
     if (hr::Image* shown = PictureOf(SignalCanv); shown && shown->sprite != img) co_return;
     SignalCanv->SetActive(false);
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
 }
 
 void AssignSignal::Update() {
     hr::GameObject* sign = SignalCanv.Get();
-    GameManager* gm = GameManager::Instance.Get();
+    GameManager* gm = GameManager::Instance().Get();
     hr::GameObject* camera = gm ? gm->mainCamera.Get() : nullptr;
-    if (sign && camera) sign->transform().LookAt(camera->transform().Position());
+    if (sign && camera) sign->GetTransform().LookAt(camera->GetTransform().Position());
 }
 
 }  // namespace game

@@ -29,7 +29,7 @@ hr::Task Bathroom::Inside() {
     co_await hr::WaitSeconds(6.0);
     hr::SetActiveAll(ObjectsOnOff, true);
     SetObjectActive(NextParticle, true);
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

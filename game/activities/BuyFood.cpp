@@ -39,10 +39,10 @@ void BuyFood::BuyTheFood(int Price) {
     if (food) SetObjectActive(*food, true);
     if (onTray) SetObjectActive(Tray, true);
 
-    GameManager* gm = LevelController(gameObject());
+    GameManager* gm = LevelController(GetGameObject());
     if (gm) SetObjectActive(gm->PopupCanvas, false);
-    hr::GameObject* parent = gameObject().Parent();
-    gameObject().SetActive(false);
+    hr::GameObject* parent = GetGameObject().Parent();
+    GetGameObject().SetActive(false);
     if (parent) parent->SetActive(false);
     if (gm)
         if (hr::Animator* animator = AnimatorOf(gm->player.Get())) animator->SetBool("Tray", true);

@@ -13,7 +13,7 @@ const hr::TypeRegistration<CatchInRange> kCatchInRange("CatchInRange", [](hr::Ty
 
 void CatchInRange::OnTriggerEnter(hr::Collider& other) {
     if (!IsPlayer(other)) return;
-    if (GameManager* gm = LevelController(gameObject())) StartLevelFailed(*gm);
+    if (GameManager* gm = LevelController(GetGameObject())) StartLevelFailed(*gm);
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ const hr::TypeRegistration<ChangeUniform> kChangeUniform("ChangeUniform",
 }  // namespace
 
 void ChangeUniform::OnTriggerEnter(hr::Collider& other) {
-    if (IsPlayer(other)) SetBoxCollider(gameObject(), false);
+    if (IsPlayer(other)) SetBoxCollider(GetGameObject(), false);
 }
 
 }  // namespace game

@@ -37,21 +37,21 @@ const hr::TypeRegistration<CheatingStudents> kCheatingStudents(
 }  // namespace
 
 void CheatingStudents::Start() {
-    GM = GameManager::Instance;
+    GM = GameManager::Instance();
 }
 
 void CheatingStudents::OnTriggerEnter(hr::Collider& other) {
     if (!IsPlayer(other) || started_) return;
-    GameManager* gm = LevelController(gameObject());
+    GameManager* gm = LevelController(GetGameObject());
     if (!gm) return;
     hr::Animator* pupil = AnimatorOf(kid.Get());
     if (!pupil) {
-        hr::Log::Errorf("{}: the pupil (kid) is missing or has no Animator", gameObject().Path());
+        hr::Log::Errorf("{}: the pupil (kid) is missing or has no Animator", GetGameObject().Path());
         return;
     }
     // One episode per instance: walking in again must not tell the pupil off twice.
     started_ = true;
-    temp = &other.gameObject();
+    temp = &other.GetGameObject();
     gm->CharacterControlsOff();
     if (cheat) {
         pupil->SetBool("cheating", true);
@@ -68,9 +68,9 @@ hr::Task CheatingStudents::BoyCheating() {
     Enable();
     co_await hr::WaitSeconds(0.5);
     if (hr::GameObject* player = temp.Get()) {
-        glm::vec3 at = kid->transform().Position();
-        at.y = player->transform().Position().y;  // face the pupil, keep her own height
-        player->transform().LookAt(at);
+        glm::vec3 at = kid->GetTransform().Position();
+        at.y = player->GetTransform().Position().y;  // face the pupil, keep her own height
+        player->GetTransform().LookAt(at);
     }
     Disable();
 }
@@ -80,12 +80,12 @@ hr::Task CheatingStudents::boyWorrning() {
     hr::Animator* pupil = AnimatorOf(kid.Get());
     if (pupil && !apologyAnim.empty()) pupil->Play(apologyAnim);
     if (AudioClip)
-        if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlaySound(AudioClip);
+        if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(AudioClip);
     co_await hr::WaitSeconds(1.6);
 
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     SetObjectActive(gm.PopupCanvas, true);
-    if (Fader* fader = Fader::Instance.Get()) {
+    if (Fader* fader = Fader::Instance().Get()) {
         fader->waitTime = kFadeHold;
         fader->Fade(FadeAction::FadeInAndOut);
     }
@@ -98,7 +98,7 @@ hr::Task CheatingStudents::boyWorrning() {
     if (DoAction* point = doAction.Get())
         point->AfterTask();
     else
-        hr::Log::Errorf("{}: no action point (doAction) to finish after the catch", gameObject().Path());
+        hr::Log::Errorf("{}: no action point (doAction) to finish after the catch", GetGameObject().Path());
     SetObjectActive(Paper, false);
 }
 

@@ -21,7 +21,7 @@ const hr::TypeRegistration<ClassScheduleOk> kClassScheduleOk(
 }  // namespace
 
 void ClassScheduleOk::Start() {
-    GM = engine().FindObjectOfType<GameManager>();
+    GM = GetEngine().FindObjectOfType<GameManager>();
 }
 
 void ClassScheduleOk::ClassOk() {

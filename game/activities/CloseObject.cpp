@@ -18,7 +18,7 @@ void CloseObject::Start() {
 }
 
 void CloseObject::CloseThisObject() {
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
 }
 
 }  // namespace game

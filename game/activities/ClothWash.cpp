@@ -23,12 +23,12 @@ const hr::TypeRegistration<ClothWash> kClothWash("ClothWash", [](hr::TypeBuilder
 
 void ClothWash::OnTriggerEnter(hr::Collider& other) {
     if (!IsPlayer(other) || washing_) return;
-    GameManager* gm = LevelController(gameObject());
+    GameManager* gm = LevelController(GetGameObject());
     if (!gm) return;
     washing_ = true;  // the level is won once
     GM = gm;
     gm->CharacterControlsOff();
-    Player = &other.gameObject();
+    Player = &other.GetGameObject();
     StartCoroutine(Washing(), "Washing");
 }
 
@@ -37,7 +37,7 @@ hr::Task ClothWash::Washing() {
     if (machine)
         machine->SetBool("Open", true);
     else
-        hr::Log::Errorf("{}: the washing machine is missing or has no Animator", gameObject().Path());
+        hr::Log::Errorf("{}: the washing machine is missing or has no Animator", GetGameObject().Path());
     co_await hr::WaitSeconds(1.0);
     if (hr::Animator* animator = AnimatorOf(Player.Get()); animator && !anim.empty()) animator->Play(anim);
     co_await hr::WaitSeconds(0.5);
@@ -46,7 +46,7 @@ hr::Task ClothWash::Washing() {
     co_await hr::WaitSeconds(1.0);
     if (hr::Animator* door = AnimatorOf(WashingMachine.Get())) door->SetBool("Open", false);
     StartLevelSuccessful(*GM);
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ const hr::TypeRegistration<Counter> kCounter("Counter", [](hr::TypeBuilder<Count
 }  // namespace
 
 void Counter::Update() {
-    timer += engine().time.deltaTime;
+    timer += GetEngine().time.deltaTime;
     // Whole seconds, halves away from zero.
     if (hr::Text* text = abc.Get()) text->SetText(std::to_string(std::lround(timer)));
 }

@@ -20,19 +20,19 @@ const hr::TypeRegistration<DogWalk> kDogWalk("DogWalk", [](hr::TypeBuilder<DogWa
 }  // namespace
 
 void DogWalk::OnTriggerEnter(hr::Collider& other) {
-    if (!other.gameObject().CompareTag("DogWalk")) return;
+    if (!other.GetGameObject().CompareTag("DogWalk")) return;
     hr::GameObject* dog = Dog.Get();
     NavMeshTest* walker = dog ? dog->GetComponent<NavMeshTest>() : nullptr;
     if (!walker || WalkPlaces.empty()) {
         hr::Log::Errorf("{}: DogWalk needs a Dog with a NavMeshTest and at least one walk place",
-                        gameObject().Path());
+                        GetGameObject().Path());
         return;
     }
     CrossFade(idle);
     const int count = static_cast<int>(WalkPlaces.size());
     if (i < 0 || i >= count) {
         hr::Log::Warningf("{}: walk place {} is out of range (0..{}); the walk starts again at the first",
-                          gameObject().Path(), i, count - 1);
+                          GetGameObject().Path(), i, count - 1);
         i = count - 1;
     }
     i = (i + 1) % count;

@@ -30,16 +30,16 @@ const hr::TypeRegistration<DropSchool> kDropSchool("DropSchool", [](hr::TypeBuil
 }  // namespace
 
 void DropSchool::Start() {
-    GM = engine().FindObjectOfType<GameManager>();
+    GM = GetEngine().FindObjectOfType<GameManager>();
 }
 
 void DropSchool::OnTriggerEnter(hr::Collider& other) {
     if (!IsPlayer(other) || temp) return;
-    SetBoxCollider(gameObject(), false);
-    if (!SetDrag(other.gameObject(), kBrakeDrag))
-        hr::Log::Warningf("{}: '{}' has no rigid body to brake", gameObject().Path(),
-                          other.gameObject().Path());
-    temp = &other.gameObject();
+    SetBoxCollider(GetGameObject(), false);
+    if (!SetDrag(other.GetGameObject(), kBrakeDrag))
+        hr::Log::Warningf("{}: '{}' has no rigid body to brake", GetGameObject().Path(),
+                          other.GetGameObject().Path());
+    temp = &other.GetGameObject();
     StartCoroutine(Dropping(), "Dropping");
 }
 
@@ -49,7 +49,7 @@ hr::Task DropSchool::Dropping() {
     hr::Log::Info("3");
     if (hr::GameObject* car = temp.Get()) SetDrag(*car, kDrivingDrag);
     SetObjectActive(nextParticle, true);
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

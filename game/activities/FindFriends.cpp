@@ -29,7 +29,7 @@ const hr::TypeRegistration<FindFriends> kFindFriends("FindFriends", [](hr::TypeB
 
 void FindFriends::Start() {
     friendsCount = 0;
-    GM = engine().FindObjectOfType<GameManager>();
+    GM = GetEngine().FindObjectOfType<GameManager>();
 }
 
 void FindFriends::OnTriggerEnter(hr::Collider& other) {
@@ -49,12 +49,12 @@ void FindFriends::OnTriggerEnter(hr::Collider& other) {
     if (friendsCount == kFriends)
         Invoke([this] { FinishLevel(); }, kWinDelay);
     else
-        engine().Destroy(&gameObject());
+        GetEngine().Destroy(&GetGameObject());
 }
 
 void FindFriends::FinishLevel() {
-    if (GameManager* gm = LevelController(gameObject())) StartLevelSuccessful(*gm);
-    engine().Destroy(&gameObject());
+    if (GameManager* gm = LevelController(GetGameObject())) StartLevelSuccessful(*gm);
+    GetEngine().Destroy(&GetGameObject());
 }
 
 void FindFriends::DumpRuntime(nlohmann::json& out) const {

@@ -11,7 +11,7 @@ const hr::TypeRegistration<HideMe> kHideMe("HideMe", [](hr::TypeBuilder<HideMe>&
 }  // namespace
 
 void HideMe::OnTriggerEnter(hr::Collider& other) {
-    if (other.gameObject().CompareTag("OtherPlayers")) other.gameObject().SetActive(false);
+    if (other.GetGameObject().CompareTag("OtherPlayers")) other.GetGameObject().SetActive(false);
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ const hr::TypeRegistration<Jumper> kJumper("Jumper", [](hr::TypeBuilder<Jumper>&
 }  // namespace
 
 void Jumper::OnTriggerEnter(hr::Collider& other) {
-    hr::GameObject& who = other.gameObject();
+    hr::GameObject& who = other.GetGameObject();
     if (who.CompareTag("OtherPlayers")) {
         if (hr::Animator* animator = AnimatorOf(&who)) animator->Play("jump_start");
         hr::Log::Info(who.Name());

@@ -43,16 +43,16 @@ const hr::TypeRegistration<KitchenTask> kKitchenTask("KitchenTask", [](hr::TypeB
 
 void KitchenTask::OnTriggerEnter(hr::Collider& other) {
     if (!IsPlayer(other)) return;
-    GameManager* gm = LevelController(gameObject());
+    GameManager* gm = LevelController(GetGameObject());
     if (!gm) return;
-    hr::GameObject& player = other.gameObject();
+    hr::GameObject& player = other.GetGameObject();
     player_ = &player;
     gm->CharacterControlsOff();
     if (rotation)
         if (hr::GameObject* face = rot_object.Get())
-            player.transform().SetRotation(face->transform().Rotation());
+            player.GetTransform().SetRotation(face->GetTransform().Rotation());
     if (hr::GameObject* face = chatPosition.Get())
-        player.transform().SetRotation(face->transform().Rotation());
+        player.GetTransform().SetRotation(face->GetTransform().Rotation());
 
     StartCoroutine(WaitforTask(), "WaitforTask");
     Invoke([this] { LateEnables(); }, LateWaitTime);
@@ -63,34 +63,34 @@ void KitchenTask::OnTriggerEnter(hr::Collider& other) {
             animator->Play(TaskAnim);
             animator->applyRootMotion = true;
         } else {
-            hr::Log::Errorf("{}: the player '{}' has no Animator for '{}'", gameObject().Path(),
+            hr::Log::Errorf("{}: the player '{}' has no Animator for '{}'", GetGameObject().Path(),
                             player.Path(), TaskAnim);
         }
     }
 }
 
 hr::Task KitchenTask::WaitforTask() {
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     if (CamMoveLeft)
-        if (CameraSwing* swing = SwingCamera(gm, false, gameObject()); swing && Dialogue) swing->chat = true;
+        if (CameraSwing* swing = SwingCamera(gm, false, GetGameObject()); swing && Dialogue) swing->chat = true;
     if (CamMoveRight)
-        if (CameraSwing* swing = SwingCamera(gm, true, gameObject()); swing && Dialogue) swing->chat = true;
+        if (CameraSwing* swing = SwingCamera(gm, true, GetGameObject()); swing && Dialogue) swing->chat = true;
     co_await hr::WaitSeconds(waitTime);
     if (OnCar) {
         if (hr::GameObject* car = gm.car.Get(); !car || !SetDrag(*car, kBrakeDrag))
             hr::Log::Errorf("{}: the level flow controller has no car with a rigid body to brake",
-                            gameObject().Path());
+                            GetGameObject().Path());
         DisableDrivingControls(gm);
         Invoke([this] { RideAgain(); }, kBrakeTime);
     }
     if (ActionSound)
-        if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlaySound(ActionSound);
+        if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(ActionSound);
     Enable();
     Disable();
 }
 
 void KitchenTask::RideAgain() {
-    if (GameManager* gm = GameManager::Instance.Get())
+    if (GameManager* gm = GameManager::Instance().Get())
         if (hr::GameObject* car = gm->car.Get()) SetDrag(*car, kDrivingDrag);
 }
 
@@ -104,7 +104,7 @@ void KitchenTask::Disable() {
 
 void KitchenTask::LateEnables() {
     if (!Dialogue)
-        if (GameManager* gm = GameManager::Instance.Get()) gm->CharacterControlsOn();
+        if (GameManager* gm = GameManager::Instance().Get()) gm->CharacterControlsOn();
     hr::SetActiveAll(LateEnableObjects, true);
 }
 

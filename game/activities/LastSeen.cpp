@@ -17,7 +17,7 @@ const hr::TypeRegistration<LastSeen> kLastSeen("LastSeen", [](hr::TypeBuilder<La
 
 void LastSeen::OnTriggerEnter(hr::Collider& other) {
     if (!IsPlayer(other) || closing_) return;
-    if (!LevelController(gameObject())) return;
+    if (!LevelController(GetGameObject())) return;
     closing_ = true;  // one closing scene, one completion
     hr::SetActiveAll(childparticles, false);
     StartCoroutine(Closing(), "Closing");
@@ -25,12 +25,12 @@ void LastSeen::OnTriggerEnter(hr::Collider& other) {
 
 hr::Task LastSeen::Closing() {
     co_await hr::WaitSeconds(2.0);
-    GameManager::Instance->FadeInOut();
+    GameManager::Instance()->FadeInOut();
     co_await hr::WaitSeconds(1.0);
     hr::SetActiveAll(EnableObjects, true);
     hr::SetActiveAll(DisableObject, false);
     co_await hr::WaitSeconds(6.0);
-    GameManager::Instance->LevelComplete();
+    GameManager::Instance()->LevelComplete();
 }
 
 }  // namespace game

@@ -29,15 +29,15 @@ void LookHere::Start() {
         hr::GameObject* point = entry.LookAt.Get();
         if (!character || !point) {
             hr::Log::Errorf("{}: LAM entry {} has no Character or no LookAt; it is skipped",
-                            gameObject().Path(), i);
+                            GetGameObject().Path(), i);
             continue;
         }
-        character->transform().LookAt(point->transform().Position());
+        character->GetTransform().LookAt(point->GetTransform().Position());
         if (hr::Animator* animator = AnimatorOf(character)) animator->Play("Idle");
         if (entry.positionSet)
             if (hr::GameObject* place = entry.Resetposition.Get()) TakePose(*character, *place);
     }
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

@@ -17,8 +17,8 @@ const hr::TypeRegistration<LookMe> kLookMe("LookMe", [](hr::TypeBuilder<LookMe>&
 void LookMe::Update() {
     hr::GameObject* target = Target.Get();
     if (!target) return;
-    transform().LookAt(target->transform().Position());
-    transform().Translate({kCircleSpeed * engine().time.deltaTime, 0.0f, 0.0f});
+    GetTransform().LookAt(target->GetTransform().Position());
+    GetTransform().Translate({kCircleSpeed * GetEngine().time.deltaTime, 0.0f, 0.0f});
 }
 
 }  // namespace game

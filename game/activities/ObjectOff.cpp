@@ -23,9 +23,9 @@ void ObjectOff::Update() {
 }
 
 void ObjectOff::OffDestroyOrOff() {
-    if (DestroyObj) engine().Destroy(&gameObject());
+    if (DestroyObj) GetEngine().Destroy(&GetGameObject());
     if (Off) {
-        gameObject().SetActive(false);
+        GetGameObject().SetActive(false);
         Stop = false;
     }
 }

@@ -19,7 +19,7 @@ void PerformAnimStart::Start() {
     if (auto* animator = GetComponent<hr::Animator>())
         animator->Play(UseAnim);
     else
-        hr::Log::Errorf("{}: PerformAnimStart needs an Animator on its object", gameObject().Path());
+        hr::Log::Errorf("{}: PerformAnimStart needs an Animator on its object", GetGameObject().Path());
 }
 
 }  // namespace game

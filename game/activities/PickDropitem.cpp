@@ -46,7 +46,7 @@ void PickDropitem::Start() {
         [self] {
             if (PickDropitem* point = self.Get()) point->PickOrDropItem();
         },
-        gameObject());
+        GetGameObject());
 }
 
 void PickDropitem::OnDestroy() {
@@ -71,28 +71,28 @@ void PickDropitem::ShowButton(bool shown) {
     // A button shared by several spots shows the sprite of the spot the player stands in.
     if (shown)
         if (auto* image = button->GetComponent<hr::Image>()) image->sprite = ButtonSprite;
-    button->gameObject().SetActive(shown);
+    button->GetGameObject().SetActive(shown);
 }
 
 void PickDropitem::PickOrDropItem() {
     // A shared button serves the spot the player stands in, and each spot picks once.
     if (picking_ || !playerInside_) return;
-    GameManager* gm = LevelController(gameObject());
+    GameManager* gm = LevelController(GetGameObject());
     if (!gm) return;
     picking_ = true;
     ClickSound();
     gm->CharacterControlsOff();
-    SetBoxCollider(gameObject(), false);
+    SetBoxCollider(GetGameObject(), false);
     ShowButton(false);
     if (hr::GameObject* turn = PlayerRotation.Get())
         if (hr::GameObject* player = gm->player.Get())
-            player->transform().SetRotation(turn->transform().Rotation());
+            player->GetTransform().SetRotation(turn->GetTransform().Rotation());
     StartCoroutine(Picking(), "Picking");
 }
 
 hr::Task PickDropitem::Picking() {
-    GameManager& gm = *GameManager::Instance;
-    co_await CameraMovesFirst(&gm, Right, left, &gameObject());
+    GameManager& gm = *GameManager::Instance();
+    co_await CameraMovesFirst(&gm, Right, left, &GetGameObject());
     SetObjectActive(PickedItem, true);
     Pick = true;
     if (hr::Animator* animator = AnimatorOf(gm.player.Get()); animator && !anim.empty()) animator->Play(anim);
@@ -100,23 +100,23 @@ hr::Task PickDropitem::Picking() {
         if (hr::Animator* animator = AnimatorOf(otherPlayer.Get()))
             animator->Play(Animatin);
         else
-            hr::Log::Errorf("{}: the other player has no Animator", gameObject().Path());
+            hr::Log::Errorf("{}: the other player has no Animator", GetGameObject().Path());
     }
     co_await hr::WaitSeconds(DelayOnOff);
     SetObjectActive(PickedItem, false);
     SetObjectActive(DropItem, true);
-    if (SoundManager* sound = SoundManager::Instance()) sound->FX_PlayPickSound();
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayPickSound();
     co_await hr::WaitSeconds(kAfterDrop);
     gm.CharacterControlsOn();
     SetObjectActive(Next, true);
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 void PickDropitem::Update() {
     if (!Pick) return;
     hr::GameObject* item = PickedItem.Get();
     hr::GameObject* place = DropItem.Get();
-    if (item && place) GlideStep(item->transform(), place->transform(), kGlideRate * engine().time.deltaTime);
+    if (item && place) GlideStep(item->GetTransform(), place->GetTransform(), kGlideRate * GetEngine().time.deltaTime);
 }
 
 void PickDropitem::DumpRuntime(nlohmann::json& out) const {

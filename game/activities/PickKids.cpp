@@ -20,18 +20,18 @@ const hr::TypeRegistration<PickKids> kPickKids("PickKids", [](hr::TypeBuilder<Pi
 
 void PickKids::OnTriggerEnter(hr::Collider& other) {
     if (!IsPlayer(other) || picking_) return;
-    if (!LevelController(gameObject())) return;
+    if (!LevelController(GetGameObject())) return;
     picking_ = true;
     StartCoroutine(Picking(), "Picking");
 }
 
 hr::Task PickKids::Picking() {
-    GameManager& gm = *GameManager::Instance;
-    SetBoxCollider(gameObject(), false);
+    GameManager& gm = *GameManager::Instance();
+    SetBoxCollider(GetGameObject(), false);
     hr::GameObject* car = gm.car.Get();
     if (!car || !SetDrag(*car, kBrakeDrag))
         hr::Log::Errorf("{}: the level flow controller has no car with a rigid body to brake",
-                        gameObject().Path());
+                        GetGameObject().Path());
     DisableDrivingControls(gm);
     co_await hr::WaitSeconds(2.0);
     gm.FadeInOut();
@@ -39,7 +39,7 @@ hr::Task PickKids::Picking() {
     if (hr::GameObject* driven = gm.car.Get()) SetDrag(*driven, kDrivingDrag);
     if (auto* controls = gm.TorqCanvas.Get()) controls->SetEnabled(true);
     SetObjectActive(Next, true);
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

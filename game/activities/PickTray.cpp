@@ -45,7 +45,7 @@ void PickTray::Start() {
         [self] {
             if (PickTray* spot = self.Get()) spot->PickDrop();
         },
-        gameObject());
+        GetGameObject());
 }
 
 void PickTray::OnDestroy() {
@@ -53,27 +53,27 @@ void PickTray::OnDestroy() {
 }
 
 void PickTray::OnTriggerStay(hr::Collider& other) {
-    if (IsPlayer(other)) Character = &other.gameObject();
+    if (IsPlayer(other)) Character = &other.GetGameObject();
 }
 
 void PickTray::OnTriggerExit(hr::Collider& other) {
-    if (IsPlayer(other)) Character = &other.gameObject();
+    if (IsPlayer(other)) Character = &other.GetGameObject();
 }
 
 void PickTray::PickDrop() {
     if (picking_) return;  // a second press while carrying would run the step twice
     picking_ = true;
     ClickSound();
-    SetBoxCollider(gameObject(), false);
+    SetBoxCollider(GetGameObject(), false);
     StartCoroutine(PickDropRoutine(), "PickDrop");
 }
 
 hr::Task PickTray::PickDropRoutine() {
-    GameManager* found = LevelController(gameObject());
+    GameManager* found = LevelController(GetGameObject());
     if (!found) co_return;
     GameManager& gm = *found;
     gm.CharacterControlsOff();
-    co_await CameraMovesFirst(&gm, Right, Left, &gameObject());
+    co_await CameraMovesFirst(&gm, Right, Left, &GetGameObject());
     SetObjectActive(Pickeditem, true);
     Pick = true;
     // Pressed before the player ever stood in the volume: the controlled character carries it.
@@ -86,7 +86,7 @@ hr::Task PickTray::PickDropRoutine() {
             animator->SetBool(TwoHands ? "TwoHandsTray" : "tray", true);
         }
     } else {
-        hr::Log::Errorf("{}: no character with an Animator carries the tray", gameObject().Path());
+        hr::Log::Errorf("{}: no character with an Animator carries the tray", GetGameObject().Path());
     }
     co_await hr::WaitSeconds(DelayOnOff);
     Enables();
@@ -96,14 +96,14 @@ hr::Task PickTray::PickDropRoutine() {
     co_await hr::WaitSeconds(kAfterDrop);
     SetObjectActive(Next, true);
     gm.CharacterControlsOn();
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 void PickTray::Update() {
     if (!Pick) return;
     hr::GameObject* item = Pickeditem.Get();
     hr::GameObject* place = DropItem.Get();
-    if (item && place) GlideStep(item->transform(), place->transform(), kGlideRate * engine().time.deltaTime);
+    if (item && place) GlideStep(item->GetTransform(), place->GetTransform(), kGlideRate * GetEngine().time.deltaTime);
 }
 
 void PickTray::Enables() {

@@ -14,8 +14,8 @@ const hr::TypeRegistration<PositionInitializer> kPositionInitializer(
 }  // namespace
 
 void PositionInitializer::Start() {
-    TakePose(*TheObject, gameObject());
-    engine().Destroy(&gameObject());
+    TakePose(*TheObject, GetGameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ void RaceStarter::LetsRun() {
         if (RacerJump* runner = racer ? racer->GetComponent<RacerJump>() : nullptr)
             runner->RaceStarted();
         else
-            hr::Log::Errorf("{}: an opponent is missing or has no RacerJump", gameObject().Path());
+            hr::Log::Errorf("{}: an opponent is missing or has no RacerJump", GetGameObject().Path());
     }
 }
 

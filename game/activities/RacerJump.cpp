@@ -18,16 +18,16 @@ const hr::TypeRegistration<RacerJump> kRacerJump("RacerJump", [](hr::TypeBuilder
 }  // namespace
 
 void RacerJump::Start() {
-    if (hr::Animator* animator = AnimatorOf(&gameObject())) animator->speed = kAnimationSpeed;
+    if (hr::Animator* animator = AnimatorOf(&GetGameObject())) animator->speed = kAnimationSpeed;
 }
 
 void RacerJump::RaceStarted() {
     run = true;
-    if (hr::Animator* animator = AnimatorOf(&gameObject())) animator->Play("run_fwd");
+    if (hr::Animator* animator = AnimatorOf(&GetGameObject())) animator->Play("run_fwd");
 }
 
 void RacerJump::Update() {
-    if (run) transform().Translate({0.0f, 0.0f, kRunSpeed * engine().time.deltaTime});
+    if (run) GetTransform().Translate({0.0f, 0.0f, kRunSpeed * GetEngine().time.deltaTime});
 }
 
 }  // namespace game

@@ -30,14 +30,14 @@ void Sample::Start() {
         entry.distance.clear();
         hr::GameObject* chair = entry.chair.Get();
         if (!chair) {
-            hr::Log::Errorf("{}: fp entry {} has no chair; it is skipped", gameObject().Path(), c);
+            hr::Log::Errorf("{}: fp entry {} has no chair; it is skipped", GetGameObject().Path(), c);
             continue;
         }
         bool found = false;
         for (const auto& candidate : entry.players) {
             hr::GameObject* who = candidate.Get();
             if (!who) continue;
-            tempdis = glm::distance(chair->transform().Position(), who->transform().Position());
+            tempdis = glm::distance(chair->GetTransform().Position(), who->GetTransform().Position());
             entry.distance.push_back(tempdis);
             if (!found || tempdis < entry.dmin) {
                 entry.dmin = tempdis;

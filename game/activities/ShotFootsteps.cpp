@@ -19,12 +19,12 @@ const hr::TypeRegistration<ShotFootsteps> kShotFootsteps(
 
 void ShotFootsteps::Start() {
     if (!lineRenderer || !navmeshAgent || !agentTarget) {
-        hr::Log::Errorf("{}: ShotFootsteps needs a line, an agent and a target", gameObject().Path());
+        hr::Log::Errorf("{}: ShotFootsteps needs a line, an agent and a target", GetGameObject().Path());
         return;
     }
-    navmeshAgent->SetDestination(agentTarget->transform().Position());
+    navmeshAgent->SetDestination(agentTarget->GetTransform().Position());
     if (lineRenderer->PositionCount() < 1) lineRenderer->SetPositionCount(1);
-    lineRenderer->SetPosition(0, transform().Position());
+    lineRenderer->SetPosition(0, GetTransform().Position());
     StartCoroutine(DrawPath(), "DrawPath");
 }
 

@@ -31,15 +31,15 @@ const hr::TypeRegistration<SitHere> kSitHere("SitHere", [](hr::TypeBuilder<SitHe
 }  // namespace
 
 void SitHere::Start() {
-    GM = engine().FindObjectOfType<GameManager>();
+    GM = GetEngine().FindObjectOfType<GameManager>();
 }
 
 void SitHere::OnTriggerEnter(hr::Collider& other) {
-    hr::GameObject& sitter = other.gameObject();
+    hr::GameObject& sitter = other.GetGameObject();
     if (sitter.Name() != SitterName || seating_) return;
     if (hr::Animator* animator = AnimatorOf(&sitter)) animator->SetBool("walk", false);
     if (PlayerSit) {
-        GameManager* gm = LevelController(gameObject());
+        GameManager* gm = LevelController(GetGameObject());
         if (!gm) return;
         seating_ = true;  // the player sits once
         Player = &sitter;
@@ -54,7 +54,7 @@ hr::Task SitHere::SitNow() {
         if (auto* slide = seat->GetComponent<ChairBack>())
             slide->SetEnabled(true);
         else
-            hr::Log::Errorf("{}: the chair '{}' has no ChairBack", gameObject().Path(), seat->Path());
+            hr::Log::Errorf("{}: the chair '{}' has no ChairBack", GetGameObject().Path(), seat->Path());
         co_await hr::WaitSeconds(1.0);
     }
     hr::Ref<hr::GameObject> sitter = PlayerSit ? Player : temp;
@@ -64,8 +64,8 @@ hr::Task SitHere::SitNow() {
     co_await hr::WaitSeconds(0.5);
     if (hr::Animator* animator = AnimatorOf(sitter.Get()); animator && !anim.empty()) animator->Play(anim);
     if (levelFinish)
-        if (GameManager* gm = LevelController(gameObject())) gm->LevelComplete();
-    if (PlayerSit) engine().Destroy(&gameObject());
+        if (GameManager* gm = LevelController(GetGameObject())) gm->LevelComplete();
+    if (PlayerSit) GetEngine().Destroy(&GetGameObject());
 }
 
 void SitHere::EnableObjects() {

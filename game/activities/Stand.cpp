@@ -23,12 +23,12 @@ hr::Task Stand::StandUp() {
     co_await hr::WaitSeconds(delay);
     Player->Play("Stand");
     co_await hr::WaitSeconds(1.0);
-    if (auto* move = Player->gameObject().GetComponent<PlayerMove>())
+    if (auto* move = Player->GetGameObject().GetComponent<PlayerMove>())
         move->SetEnabled(true);
     else
-        hr::Log::Errorf("{}: '{}' has no PlayerMove to give back", gameObject().Path(),
-                        Player->gameObject().Path());
-    engine().Destroy(&gameObject());
+        hr::Log::Errorf("{}: '{}' has no PlayerMove to give back", GetGameObject().Path(),
+                        Player->GetGameObject().Path());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 }  // namespace game

@@ -22,17 +22,17 @@ const hr::TypeRegistration<TakePosition> kTakePosition("TakePosition", [](hr::Ty
 void TakePosition::Start() {
     if (hr::GameObject* character = Obj.Get()) {
         character->SetActive(true);
-        TakePose(*character, gameObject());
+        TakePose(*character, GetGameObject());
         if (meshOn) {
-            if (NavMeshTest* walker = SetWalker(*character, true, gameObject()))
+            if (NavMeshTest* walker = SetWalker(*character, true, GetGameObject()))
                 walker->Destination = Destination;
         } else if (character->GetComponent<hr::NavMeshAgent>()) {
-            SetWalker(*character, false, gameObject());
+            SetWalker(*character, false, GetGameObject());
         }
     } else {
-        hr::Log::Errorf("{}: TakePosition has no Obj to place", gameObject().Path());
+        hr::Log::Errorf("{}: TakePosition has no Obj to place", GetGameObject().Path());
     }
-    engine().Destroy(this);
+    GetEngine().Destroy(this);
 }
 
 }  // namespace game

@@ -20,15 +20,15 @@ const hr::TypeRegistration<WashHands> kWashHands("WashHands", [](hr::TypeBuilder
 
 void WashHands::OnTriggerEnter(hr::Collider& other) {
     if (!IsPlayer(other) || washing_) return;
-    if (!LevelController(gameObject())) return;
+    if (!LevelController(GetGameObject())) return;
     washing_ = true;
-    if (hr::GameObject* marker = gameObject().Child(0)) engine().Destroy(marker);
-    SetBoxCollider(gameObject(), false);
+    if (hr::GameObject* marker = GetGameObject().Child(0)) GetEngine().Destroy(marker);
+    SetBoxCollider(GetGameObject(), false);
     StartCoroutine(Washing(), "Washing");
 }
 
 hr::Task WashHands::Washing() {
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     gm.FadeInOut();
     co_await hr::WaitSeconds(1.0);
     gm.GuiOff();
@@ -38,7 +38,7 @@ hr::Task WashHands::Washing() {
         figure = HandwashPlayer[static_cast<std::size_t>(selection)].Get();
     else
         hr::Log::Errorf("{}: no hand-washing figure for selection {} (HandwashPlayer has {})",
-                        gameObject().Path(), selection, HandwashPlayer.size());
+                        GetGameObject().Path(), selection, HandwashPlayer.size());
     hr::Ref<hr::GameObject> shown(figure);
     SwitchCut(true, figure);
     co_await hr::WaitSeconds(4.0);
@@ -46,11 +46,11 @@ hr::Task WashHands::Washing() {
     SetObjectActive(Next, true);
     gm.GuiOn();
     gm.CharacterControlsOn();
-    engine().Destroy(&gameObject());
+    GetEngine().Destroy(&GetGameObject());
 }
 
 void WashHands::SwitchCut(bool cut, hr::GameObject* figure) {
-    GameManager& gm = *GameManager::Instance;
+    GameManager& gm = *GameManager::Instance();
     SetObjectActive(gm.player, !cut);
     SetObjectActive(gm.mainCamera, !cut);
     SetObjectActive(CutCamera, cut);

@@ -21,7 +21,7 @@ void setposition::Start() {
         hr::GameObject* pose = i < Positions.size() ? Positions[i].Get() : nullptr;
         if (!object || !pose) {
             hr::Log::Errorf("{}: entry {} has no object or no matching position; it is skipped",
-                            gameObject().Path(), i);
+                            GetGameObject().Path(), i);
             continue;
         }
         TakePose(*object, *pose);

@@ -37,8 +37,6 @@ hr::AdsErrorCallback SaysError(const char* prefix) {
 
 }  // namespace
 
-hr::Ref<AdsManager> AdsManager::Instance();
-
 hr::AdsSdk& AdsManager::Sdk() const {
     return hr::AdsSdk::Of(GetEngine());
 }

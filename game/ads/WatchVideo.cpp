@@ -7,12 +7,12 @@
 
 namespace game {
 
-VideoWatchedCallback WatchVideo::currentVideoWatchedCallback;
-VideoNotWatchedCallback WatchVideo::currentVideoNotWatchedCallback;
+VideoWatchedCallback WatchVideo::currentVideoWatchedCallback_;
+VideoNotWatchedCallback WatchVideo::currentVideoNotWatchedCallback_;
 
 void WatchVideo::WatchRewardedVideo(VideoWatchedCallback watched, VideoNotWatchedCallback notWatched) {
-    currentVideoWatchedCallback = std::move(watched);
-    currentVideoNotWatchedCallback = std::move(notWatched);
+    currentVideoWatchedCallback_ = std::move(watched);
+    currentVideoNotWatchedCallback_ = std::move(notWatched);
     ShowRewardedInterstitialAd();
 }
 
@@ -36,11 +36,11 @@ void WatchVideo::ShowRewardedInterstitialAd() {
 
 // Each runs a copy: a callback may itself ask for another video, which replaces the stored pair.
 void WatchVideo::VideoWatched() {
-    if (VideoWatchedCallback callback = currentVideoWatchedCallback) callback();
+    if (VideoWatchedCallback callback = currentVideoWatchedCallback_) callback();
 }
 
 void WatchVideo::VideoNotWatched() {
-    if (VideoNotWatchedCallback callback = currentVideoNotWatchedCallback) callback();
+    if (VideoNotWatchedCallback callback = currentVideoNotWatchedCallback_) callback();
 }
 
 }  // namespace game

@@ -42,8 +42,8 @@ public:
     static void VideoNotWatched();
 
 private:
-    static VideoWatchedCallback currentVideoWatchedCallback;
-    static VideoNotWatchedCallback currentVideoNotWatchedCallback;
+    static VideoWatchedCallback currentVideoWatchedCallback_;
+    static VideoNotWatchedCallback currentVideoNotWatchedCallback_;
 };
 
 }  // namespace game

@@ -24,11 +24,8 @@ const hr::TypeRegistration<AdLoad> kAdLoad("AdLoad", [](auto& t) {
 
 }  // namespace
 
-hr::Ref<AdLoad> AdLoad::_instance;
-
 void AdLoad::Awake() {
-    if (AdLoad* old = _instance.Get(); old && old != this) GetEngine().Destroy(&old->GetGameObject());
-    _instance = this;
+    instance_.NewestWins(*this);
     GetEngine().DontDestroyOnLoad(&GetGameObject());
     Initialize();
 }
@@ -60,7 +57,7 @@ void AdLoad::ShowPanel(std::function<void()> onComplete, bool SceneShift) {
 }
 
 void AdLoad::ShowPanelOrRun(std::function<void()> onComplete, bool SceneShift) {
-    if (AdLoad* overlay = Instance())
+    if (AdLoad* overlay = Instance().Get())
         overlay->ShowPanel(std::move(onComplete), SceneShift);
     else if (onComplete)
         onComplete();

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Singleton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
@@ -28,7 +29,7 @@ public:
     hr::Ref<hr::Image> loadingFiller;   // the overlay's progress bar
 
     // The live overlay, or null.
-    static AdLoad* Instance() { return _instance.Get(); }
+    static hr::Ref<AdLoad> Instance() { return instance_.Get(); }
 
     // Shows the overlay and runs `onComplete` (may be empty) after the three phases.
     void ShowPanel(std::function<void()> onComplete, bool SceneShift);
@@ -48,7 +49,7 @@ public:
 private:
     void SetOverlayActive(bool active);
 
-    static hr::Ref<AdLoad> _instance;
+    static inline hr::Singleton<AdLoad> instance_;
 };
 
 }  // namespace game

@@ -149,11 +149,6 @@ void SetActive(const hr::Ref<hr::GameObject>& ref, bool active) {
     if (hr::GameObject* o = ref.Get()) o->SetActive(active);
 }
 
-void SetAllActive(const std::vector<hr::Ref<hr::GameObject>>& objects, bool active) {
-    for (const auto& ref : objects)
-        SetActive(ref, active);
-}
-
 template <class T>
 void SetComponentEnabled(hr::GameObject* object, bool enabled) {
     if (!object) return;
@@ -236,25 +231,25 @@ void GameManager::GuiOff() {
 }
 
 void GameManager::SetGui(bool active) {
-    SetAllActive(PlayModeGUI, active);
+    hr::SetActiveAll(PlayModeGUI, active);
     hr::GameObject* driven = car.Get();
     if (driven && driven->CompareTag("Player")) SetActive(Map, active);
 }
 
 void GameManager::CharacterControlsOn() {
-    SetAllActive(CharacterGUI, true);
+    hr::SetActiveAll(CharacterGUI, true);
 }
 void GameManager::CharacterControlsOff() {
-    SetAllActive(CharacterGUI, false);
+    hr::SetActiveAll(CharacterGUI, false);
 }
 
 void GameManager::CarControlsOn() {
-    SetAllActive(CarGUI, true);
+    hr::SetActiveAll(CarGUI, true);
     if (hr::DrivingControls* controls = TorqCanvas.Get()) controls->SetEnabled(true);
     SetActive(Map, true);
 }
 void GameManager::CarControlsOff() {
-    SetAllActive(CarGUI, false);
+    hr::SetActiveAll(CarGUI, false);
     if (hr::DrivingControls* controls = TorqCanvas.Get()) controls->SetEnabled(false);
     SetActive(Map, false);
 }

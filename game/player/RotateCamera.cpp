@@ -23,11 +23,6 @@ const hr::TypeRegistration<RotateCamera> kRotateCamera("RotateCamera", [](hr::Ty
     t.Operation("DesableCutscene", &RotateCamera::DesableCutscene);
 });
 
-void SetAllActive(const std::vector<hr::Ref<hr::GameObject>>& objects, bool active) {
-    for (const auto& ref : objects)
-        if (hr::GameObject* o = ref.Get()) o->SetActive(active);
-}
-
 }  // namespace
 
 void RotateCamera::Start() {
@@ -42,13 +37,13 @@ void RotateCamera::Update() {
 }
 
 void RotateCamera::EnableStart() {
-    SetAllActive(OnStartEnable, true);
-    SetAllActive(OnStartDisable, false);
+    hr::SetActiveAll(OnStartEnable, true);
+    hr::SetActiveAll(OnStartDisable, false);
 }
 
 void RotateCamera::EnableLast() {
-    SetAllActive(OnEndEnable, true);
-    SetAllActive(OnEndDisable, false);
+    hr::SetActiveAll(OnEndEnable, true);
+    hr::SetActiveAll(OnEndDisable, false);
 }
 
 void RotateCamera::DesableCutscene() {

@@ -38,20 +38,17 @@ constexpr float kFadeSeconds = 2.0f;
 
 }  // namespace
 
-hr::Ref<SoundManager> SoundManager::instance_;
-
 void SoundManager::Awake() {
-    if (SoundManager* first = instance_.Get(); first && first != this) {
+    if (!instance_.FirstWins(*this)) {
         GetEngine().Destroy(&GetGameObject());
         return;
     }
-    instance_ = this;
     GetEngine().DontDestroyOnLoad(&GetGameObject());
 }
 
 void SoundManager::OnEnable() {
     // A copy that lost to the first sound manager is on its way out: it must not touch the music.
-    if (!IsInstance()) return;
+    if (!instance_.Is(*this)) return;
     SetMusic(backgroundMusic);
     UpdateVolume();
     hr::Ref<SoundManager> self(this);

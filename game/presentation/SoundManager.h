@@ -13,6 +13,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Task.h"
 
 namespace game {
@@ -30,7 +31,7 @@ public:
     const hr::AudioClip* popupSound = nullptr;
 
     // The live sound manager, or null.
-    static SoundManager* Instance() { return instance_.Get(); }
+    static hr::Ref<SoundManager> Instance() { return instance_.Get(); }
 
     hr::AudioSource* SoundSource() const { return soundSource.Get(); }
     const hr::AudioClip* ClickSound() const { return clickSound; }
@@ -71,9 +72,7 @@ private:
     // Waits `duration` s of game time, then lowers the effect volume to 0 over 2 s and clears the clip.
     hr::Task SoundFade(float duration);
 
-    bool IsInstance() const { return instance_.Get() == this; }
-
-    static hr::Ref<SoundManager> instance_;
+    static inline hr::Singleton<SoundManager> instance_;
     std::uint64_t volumeListener_ = 0;
     std::uint64_t musicListener_ = 0;
     std::uint64_t soundListener_ = 0;

@@ -294,8 +294,8 @@ void Shop::Preview(Tab tab, int index) {
     if (catalogue.material)
         catalogue.material->SetTexture("_MainTex", catalogue.textures[item]);
     else
-        hr::Log::Errorf("{}: playerTexturesApply has no {} material to show item {} on", GetGameObject().Path(),
-                        catalogue.name, index);
+        hr::Log::Errorf("{}: playerTexturesApply has no {} material to show item {} on",
+                        GetGameObject().Path(), catalogue.name, index);
     if (tab == Tab::Cap) SetActive(LediesCapModel, true);
     catalogue.previewed = index;
 
@@ -333,8 +333,8 @@ bool Shop::Unlock(Tab tab) {
     const int item = catalogue.previewed;
     hr::KeyValueStore& store = GetEngine().Store();
     if (!store.SetInt(catalogue.keys[static_cast<std::size_t>(item)], 1)) {
-        hr::Log::Errorf("{}: the {} item {} could not be saved as owned", GetGameObject().Path(), catalogue.name,
-                        item);
+        hr::Log::Errorf("{}: the {} item {} could not be saved as owned", GetGameObject().Path(),
+                        catalogue.name, item);
         VideoNotAvailable();
         return false;
     }

@@ -16,25 +16,25 @@ std::shared_ptr<Timer> Timer::Create(float time, std::function<void()> onFinishA
 }
 
 Timer::Timer(Key, float time, std::function<void()> onFinishAction)
-    : onFinishAction(std::move(onFinishAction)), totalTime(time) {}
+    : onFinishAction_(std::move(onFinishAction)), totalTime_(time) {}
 
 std::shared_ptr<Timer> Timer::SetOwner(hr::Ref<hr::GameObject> newOwner) {
     if (!newOwner) {
         hr::Log::Error("Setting a null owner is not allowed.");
         return shared_from_this();
     }
-    owner = newOwner;
-    ownerIsSet = true;
+    owner_ = newOwner;
+    ownerIsSet_ = true;
     return shared_from_this();
 }
 
 std::shared_ptr<Timer> Timer::ChangeOnFinishAction(std::function<void()> action) {
-    onFinishAction = std::move(action);
+    onFinishAction_ = std::move(action);
     return shared_from_this();
 }
 
 std::shared_ptr<Timer> Timer::AddOnUpdateAction(std::function<void(float)> action) {
-    onUpdateActions.push_back(std::move(action));
+    onUpdateActions_.push_back(std::move(action));
     return shared_from_this();
 }
 
@@ -44,31 +44,31 @@ std::shared_ptr<Timer> Timer::AddCallback(float time, std::function<void()> acti
 }
 
 std::shared_ptr<TimedCallback> Timer::AddCallback(std::shared_ptr<TimedCallback> callback) {
-    if (callback) timedCallbacks.push_back(callback);
+    if (callback) timedCallbacks_.push_back(callback);
     return callback;
 }
 
 void Timer::Tick(float deltaTime) {
-    if (isFinished) {
+    if (isFinished_) {
         hr::Log::Warning("Timer already finished, It shouldn't be ticked again");
         return;
     }
-    if (ownerIsSet && !owner) {
-        isFinished = true;
+    if (ownerIsSet_ && !owner_) {
+        isFinished_ = true;
         return;
     }
-    passedTime += deltaTime;
+    passedTime_ += deltaTime;
     // Actions may add more to this timer while it runs them: each is copied out before it runs.
-    for (std::size_t i = 0; i < onUpdateActions.size(); ++i) {
-        auto action = onUpdateActions[i];
-        if (action) action(passedTime);
+    for (std::size_t i = 0; i < onUpdateActions_.size(); ++i) {
+        auto action = onUpdateActions_[i];
+        if (action) action(passedTime_);
     }
-    for (std::size_t i = 0; i < timedCallbacks.size(); ++i) {
-        std::shared_ptr<TimedCallback> callback = timedCallbacks[i];
-        callback->TryInvoke(passedTime);
+    for (std::size_t i = 0; i < timedCallbacks_.size(); ++i) {
+        std::shared_ptr<TimedCallback> callback = timedCallbacks_[i];
+        callback->TryInvoke(passedTime_);
     }
-    if (passedTime < totalTime) return;
-    if (auto finish = onFinishAction) {
+    if (passedTime_ < totalTime_) return;
+    if (auto finish = onFinishAction_) {
         try {
             finish();
         } catch (const std::exception& e) {
@@ -77,7 +77,7 @@ void Timer::Tick(float deltaTime) {
             hr::Log::Error("a timer's finish action failed");
         }
     }
-    isFinished = true;
+    isFinished_ = true;
 }
 
 }  // namespace game

@@ -34,26 +34,26 @@ public:
     std::shared_ptr<Timer> AddCallback(float time, std::function<void()> action);
     std::shared_ptr<TimedCallback> AddCallback(std::shared_ptr<TimedCallback> callback);
 
-    float RemainingTime() const { return totalTime - passedTime; }
-    bool IsFinished() const { return isFinished; }
-    void Stop() { isFinished = true; }
-    float TotalTime() const { return totalTime; }
-    float PassedTime() const { return passedTime; }
-    hr::GameObject* Owner() const { return owner.Get(); }
+    float RemainingTime() const { return totalTime_ - passedTime_; }
+    bool IsFinished() const { return isFinished_; }
+    void Stop() { isFinished_ = true; }
+    float TotalTime() const { return totalTime_; }
+    float PassedTime() const { return passedTime_; }
+    hr::GameObject* Owner() const { return owner_.Get(); }
 
     // Advances by `deltaTime` seconds: update actions, then timed callbacks, then the finish action once
     // the total time is reached. Called by the manager; a finished timer only warns.
     void Tick(float deltaTime);
 
 private:
-    std::function<void()> onFinishAction;
-    std::vector<std::function<void(float)>> onUpdateActions;
-    std::vector<std::shared_ptr<TimedCallback>> timedCallbacks;
-    float totalTime = 0.0f;
-    float passedTime = 0.0f;
-    bool isFinished = false;
-    bool ownerIsSet = false;
-    hr::Ref<hr::GameObject> owner;
+    std::function<void()> onFinishAction_;
+    std::vector<std::function<void(float)>> onUpdateActions_;
+    std::vector<std::shared_ptr<TimedCallback>> timedCallbacks_;
+    float totalTime_ = 0.0f;
+    float passedTime_ = 0.0f;
+    bool isFinished_ = false;
+    bool ownerIsSet_ = false;
+    hr::Ref<hr::GameObject> owner_;
 };
 
 }  // namespace game

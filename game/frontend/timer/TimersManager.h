@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Singleton.h"
 #include "game/frontend/timer/Timer.h"
 
 namespace game {
@@ -21,7 +22,7 @@ namespace game {
 class TimersManager : public hr::Component {
 public:
     // The live manager, created (with its object) when there is none; null only without an engine.
-    static TimersManager* Instance();
+    static hr::Ref<TimersManager> Instance();
     // Hands `timer` to the manager, creating the manager on first use.
     static void Add(std::shared_ptr<Timer> timer);
     // Timers held now; 0 when no manager exists.
@@ -32,8 +33,8 @@ public:
     void DumpRuntime(nlohmann::json& out) const override;
 
 private:
-    static hr::Ref<TimersManager> instance;
-    std::vector<std::shared_ptr<Timer>> timers;
+    static inline hr::Singleton<TimersManager> instance_;
+    std::vector<std::shared_ptr<Timer>> timers_;
 };
 
 }  // namespace game

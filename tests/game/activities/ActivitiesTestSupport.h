@@ -42,7 +42,7 @@ protected:
         gm->mainCamera = camera;
         teacher = engine.CreateObject("Teacher");
         teacher->SetTag("Player");
-        teacher->transform().SetPosition(kAway);
+        teacher->GetTransform().SetPosition(kAway);
         teacher->AddComponent<hr::CharacterController>()->center = {0, 1, 0};
         animator = teacher->AddComponent<hr::Animator>();
         gm->player = teacher;
@@ -55,10 +55,10 @@ protected:
     }
     // Two frames: the one she enters in, and the first she stays in.
     void WalkTo(glm::vec3 at) {
-        teacher->transform().SetPosition(at);
+        teacher->GetTransform().SetPosition(at);
         Steps(2);
     }
-    void WalkInto(const hr::GameObject* spot) { WalkTo(spot->transform().Position() - glm::vec3(0, 1, 0)); }
+    void WalkInto(const hr::GameObject* spot) { WalkTo(spot->GetTransform().Position() - glm::vec3(0, 1, 0)); }
     void WalkOut() { WalkTo(kAway); }
 
     // The player's car: a kinematic body with its driving controls, given to the controller.

@@ -41,9 +41,9 @@ TEST_F(CarryTest, PickDropitemShowsItsButtonInTheVolumeSwingsTheCameraBothWaysTh
     pick->pickButn = button;
     pick->ButtonSprite = hr::AssetDatabase::Of(engine).AddSprite("PickIcon");
     hr::GameObject* carried = Hidden("Carried");
-    carried->transform().SetPosition({0, 1, 0});
+    carried->GetTransform().SetPosition({0, 1, 0});
     hr::GameObject* placed = Hidden("Placed");
-    placed->transform().SetPosition({2, 1, 0});
+    placed->GetTransform().SetPosition({2, 1, 0});
     hr::GameObject* next = Hidden("Next");
     pick->PickedItem = carried;
     pick->DropItem = placed;
@@ -57,16 +57,16 @@ TEST_F(CarryTest, PickDropitemShowsItsButtonInTheVolumeSwingsTheCameraBothWaysTh
     button->Click();
     EXPECT_TRUE(joystick->ActiveSelf()) << "a press from outside the volume does nothing";
     WalkInto(spot);
-    EXPECT_TRUE(button->gameObject().ActiveSelf());
+    EXPECT_TRUE(button->GetGameObject().ActiveSelf());
     EXPECT_EQ(button->GetComponent<hr::Image>()->sprite->name, "PickIcon");
     WalkOut();
-    EXPECT_FALSE(button->gameObject().ActiveSelf());
+    EXPECT_FALSE(button->GetGameObject().ActiveSelf());
     WalkInto(spot);
-    EXPECT_TRUE(button->gameObject().ActiveSelf()) << "coming back shows it again";
+    EXPECT_TRUE(button->GetGameObject().ActiveSelf()) << "coming back shows it again";
 
     button->Click();
     EXPECT_FALSE(joystick->ActiveSelf());
-    EXPECT_FALSE(button->gameObject().ActiveSelf());
+    EXPECT_FALSE(button->GetGameObject().ActiveSelf());
     EXPECT_TRUE(swingRight->Enabled());
     EXPECT_FALSE(follow->Enabled());
     EXPECT_FALSE(swingLeft->Enabled());
@@ -78,9 +78,9 @@ TEST_F(CarryTest, PickDropitemShowsItsButtonInTheVolumeSwingsTheCameraBothWaysTh
     Seconds(0.2);
     EXPECT_TRUE(carried->ActiveSelf());
     EXPECT_EQ(animator->CurrentState(), "Player_Pick");
-    const float before = glm::distance(carried->transform().Position(), placed->transform().Position());
+    const float before = glm::distance(carried->GetTransform().Position(), placed->GetTransform().Position());
     Seconds(0.5);
-    EXPECT_LT(glm::distance(carried->transform().Position(), placed->transform().Position()), before * 0.5f)
+    EXPECT_LT(glm::distance(carried->GetTransform().Position(), placed->GetTransform().Position()), before * 0.5f)
         << "it glides a fraction of the rest of the way each frame";
 
     Seconds(1.0);  // 1.5 s carried
@@ -98,7 +98,7 @@ TEST_F(CarryTest, PickDropitemShowsItsButtonInTheVolumeSwingsTheCameraBothWaysTh
 
 TEST_F(CarryTest, PickTrayPicksWithTheCarryFlagsSwitchesItsListsAndPutsDownOnce) {
     hr::Button* button = PickButton();
-    button->gameObject().SetActive(true);
+    button->GetGameObject().SetActive(true);
     hr::GameObject* counter = Spot("Counter");
     auto* pickUp = counter->AddComponent<game::PickTray>();
     pickUp->pickButn = button;
@@ -246,7 +246,7 @@ TEST_F(CarryTest, AKitchenTaskOnTheRoadBrakesTheCarForTwoSecondsAndKeepsItsContr
     task->waitTime = 0.5f;
     task->LateWaitTime = 0.5f;
     Steps(1);
-    car->transform().SetPosition({10, 1, 0});
+    car->GetTransform().SetPosition({10, 1, 0});
     Steps(1);
     Seconds(0.5);
     EXPECT_FLOAT_EQ(body->drag, 6.0f);
@@ -263,7 +263,7 @@ TEST_F(CarryTest, PickKidsBrakesFadesAndDrivesOnAfterThreeSecondsOnce) {
     hr::GameObject* next = Hidden("HomeDrive");
     kids->Next = next;
     Steps(1);
-    car->transform().SetPosition({10, 1, 0});
+    car->GetTransform().SetPosition({10, 1, 0});
     Steps(1);
     EXPECT_FLOAT_EQ(body->drag, 5.0f);
     EXPECT_FALSE(controls->Enabled());
@@ -294,7 +294,7 @@ TEST_F(CarryTest, DropSchoolSlowsTheCarThatDroveInForASecond) {
     drop = gate->AddComponent<game::DropSchool>();
     drop->nextParticle = next;
     Steps(1);
-    car->transform().SetPosition({10, 1, 0});
+    car->GetTransform().SetPosition({10, 1, 0});
     Steps(1);
     EXPECT_EQ(drop->temp.Get(), car);
     EXPECT_FLOAT_EQ(body->drag, 5.0f);

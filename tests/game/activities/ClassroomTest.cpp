@@ -28,8 +28,8 @@ protected:
     }
     hr::GameObject* Marker(const std::string& name, glm::vec3 at, float yaw = 0.0f) {
         hr::GameObject* o = engine.CreateObject(name);
-        o->transform().SetPosition(at);
-        o->transform().SetEulerAngles({0, yaw, 0});
+        o->GetTransform().SetPosition(at);
+        o->GetTransform().SetEulerAngles({0, yaw, 0});
         return o;
     }
 };
@@ -48,13 +48,13 @@ TEST_F(ClassroomTest, ACheatingEpisodeShowsThePupilThenTellsItOffAndFinishesTheA
     Steps(1);
     EXPECT_EQ(show->GM.Get(), gm);
 
-    teacher->transform().SetPosition({0, 0.5f, 0});  // above the floor: she keeps her height
+    teacher->GetTransform().SetPosition({0, 0.5f, 0});  // above the floor: she keeps her height
     Steps(1);
     EXPECT_FALSE(joystick->ActiveSelf());
     EXPECT_TRUE(kidAnimator.GetBool("cheating"));
     EXPECT_TRUE(catchPoint->ActiveSelf());
     Seconds(0.52);
-    const glm::vec3 facing = teacher->transform().Forward();
+    const glm::vec3 facing = teacher->GetTransform().Forward();
     EXPECT_NEAR(facing.x, 1.0f, 1e-4f) << "she faces the pupil";
     EXPECT_NEAR(facing.y, 0.0f, 1e-4f);
     EXPECT_FALSE(hint->ActiveSelf());
@@ -80,14 +80,14 @@ TEST_F(ClassroomTest, ACheatingEpisodeShowsThePupilThenTellsItOffAndFinishesTheA
     WalkInto(talk);
     EXPECT_FALSE(kidAnimator.GetBool("cheating"));
     EXPECT_TRUE(kidAnimator.GetBool("Stand"));
-    EXPECT_NEAR(glm::distance(kid->transform().Position(), glm::vec3(1, 0, 2)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(kid->GetTransform().Position(), glm::vec3(1, 0, 2)), 0.0f, 1e-4f);
     Seconds(1.0);
     EXPECT_EQ(kidAnimator.CurrentState(), "Sorry");
     Seconds(1.6);
     EXPECT_TRUE(popups->ActiveSelf());
     EXPECT_FALSE(kidAnimator.GetBool("Stand"));
     Seconds(0.7);
-    EXPECT_NEAR(glm::distance(kid->transform().Position(), glm::vec3(5, 0, 5)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(kid->GetTransform().Position(), glm::vec3(5, 0, 5)), 0.0f, 1e-4f);
     EXPECT_FALSE(next->ActiveSelf());
     follow->SetEnabled(false);
     Seconds(1.04);
@@ -111,7 +111,7 @@ TEST_F(ClassroomTest, ClassOkBringsInItsEnablesThenPutsItsDisablesAway) {
 
 TEST_F(ClassroomTest, ASeatTakesOnlyTheCharacterOfItsExactNameAfterTheChairSlidesBack) {
     hr::GameObject* chairObject = engine.CreateObject("Chair");
-    chairObject->transform().SetPosition({10, 0, 0});
+    chairObject->GetTransform().SetPosition({10, 0, 0});
     auto* chair = chairObject->AddComponent<game::ChairBack>();
     chair->speed = 0.5f;
     chair->SetEnabled(false);
@@ -138,13 +138,13 @@ TEST_F(ClassroomTest, ASeatTakesOnlyTheCharacterOfItsExactNameAfterTheChairSlide
     Steps(1);
     EXPECT_FALSE(son->GetComponent<hr::Animator>()->GetBool("walk"));
     EXPECT_TRUE(chair->Enabled());
-    const float chairX = chairObject->transform().Position().x;
+    const float chairX = chairObject->GetTransform().Position().x;
     Seconds(0.96);
-    EXPECT_NEAR(chairObject->transform().Position().x, chairX - 0.5f, 0.03f)
+    EXPECT_NEAR(chairObject->GetTransform().Position().x, chairX - 0.5f, 0.03f)
         << "it slid for speed seconds only";
-    EXPECT_GT(glm::distance(son->transform().Position(), seatSpot->transform().Position()), 1.0f);
+    EXPECT_GT(glm::distance(son->GetTransform().Position(), seatSpot->GetTransform().Position()), 1.0f);
     Seconds(0.06);
-    EXPECT_NEAR(glm::distance(son->transform().Position(), seatSpot->transform().Position()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(son->GetTransform().Position(), seatSpot->GetTransform().Position()), 0.0f, 1e-4f);
     EXPECT_NE(son->GetComponent<hr::Animator>()->CurrentState(), "Sitting");
     Seconds(0.5);
     EXPECT_EQ(son->GetComponent<hr::Animator>()->CurrentState(), "Sitting");
@@ -165,7 +165,7 @@ TEST_F(ClassroomTest, ThePlayersSeatTakesHerControlsWinsTheLevelAndGoes) {
     WalkInto(seat);
     EXPECT_EQ(sit->Player.Get(), teacher);
     EXPECT_FALSE(joystick->ActiveSelf());
-    EXPECT_NEAR(glm::distance(teacher->transform().Position(), glm::vec3(0, 0, 3)), 0.0f, 1e-4f)
+    EXPECT_NEAR(glm::distance(teacher->GetTransform().Position(), glm::vec3(0, 0, 3)), 0.0f, 1e-4f)
         << "without a chair she sits at once";
     Seconds(0.5);
     EXPECT_EQ(completions, 1);

@@ -111,7 +111,7 @@ TEST_F(LevelScriptsTest, TheDogCyclesItsWalkPlacesAdvancingBeforeEachWalk) {
 
     std::vector<int> visited;
     for (int visit = 0; visit < 4; ++visit) {
-        marker->transform().SetPosition({0, 1, 0});
+        marker->GetTransform().SetPosition({0, 1, 0});
         Steps(1);
         for (int i = 0; i < 3; ++i)
             if (walker->Destination.Get() == places[static_cast<std::size_t>(i)]) visited.push_back(i);
@@ -120,13 +120,13 @@ TEST_F(LevelScriptsTest, TheDogCyclesItsWalkPlacesAdvancingBeforeEachWalk) {
         EXPECT_FALSE(clips->IsPlaying("run"));
         Seconds(0.2);
         EXPECT_TRUE(clips->IsPlaying("run")) << "it runs off 2 s later";
-        marker->transform().SetPosition(activitiestest::kAway);
+        marker->GetTransform().SetPosition(activitiestest::kAway);
         Steps(1);
     }
     EXPECT_EQ(visited, (std::vector<int>{1, 2, 0, 1}));
 
     walk->i = 9;  // a saved index out of range starts again at the first place
-    marker->transform().SetPosition({0, 1, 0});
+    marker->GetTransform().SetPosition({0, 1, 0});
     Steps(1);
     EXPECT_EQ(walker->Destination.Get(), places[0]);
     EXPECT_TRUE(hr::Log::Contains("out of range"));
