@@ -1,8 +1,9 @@
 // draw_bench: how fast the window's renderer draws a full level at a phone's 1280 x 720, under whatever
-// OpenGL the display offers (Mesa's software GL under Xvfb on CI-like machines). Prints one line:
-//   draw_bench: 1280x720, 412 shapes, 38 ui quads, 160 draw calls: 212.4 frames/s (4.71 ms a frame)
-// The level is built in code: a classroom floor and walls, rows of desks and chairs, pupils, the
-// teacher, a car, trigger volumes and the HUD. Usage: draw_bench [--seconds=S] [--width=W --height=H].
+// OpenGL the display offers (Mesa's software GL under Xvfb on CI-like machines). Prints a line a level:
+//   draw_bench: classroom, 1280x720, 412 shapes, 38 ui quads, 160 draw calls: 212.4 frames/s (4.71 ms)
+// Two levels: a classroom built in code (floor and walls, rows of desks and chairs, pupils, the teacher,
+// a car, trigger volumes and the HUD), and a level of the shipped gameplay scene as the player sees it
+// after the instruction's OK. Usage: draw_bench [--seconds=S] [--width=W --height=H] [--mode=M --level=N].
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #define GL_GLEXT_PROTOTYPES 1
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "apps/runner/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -20,6 +22,7 @@
 #include "engine/render/CameraScreen.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -85,12 +88,55 @@ void BuildLevel(hr::Engine& engine) {
     engine.Step(1.0f / 60.0f);
 }
 
+// The shipped gameplay scene at a level, run to just after the instruction's OK: false with `error`.
+bool StartShippedLevel(hr::ScriptRunner& runner, int mode, int level, std::string& error) {
+    hr::RunOptions options;
+    options.content = hr::DefaultContentDir();
+    options.scene = "MainScene";
+    options.dt = 0.05f;
+    auto store = std::make_unique<hr::MemoryStore>();
+    store->SetInt("SelectedMode", mode);
+    store->SetInt("SelectedLevel", level);
+    options.store = std::move(store);
+    if (!runner.Start(std::move(options), error)) return false;
+    runner.RunSeconds(4.5);
+    if (hr::GameObject* ok = runner.GetEngine().Find("PopupCanvas/Instruction/OkButton")) {
+        if (auto* button = ok->GetComponent<hr::Button>(); button && button->CanClick()) button->Click();
+    }
+    runner.RunSeconds(1.0);
+    return true;
+}
+
+// Draws `engine` for `seconds` and prints the rate.
+void Measure(const char* name, hr::GlRenderer& renderer, hr::Engine& engine, int width, int height,
+             double seconds) {
+    hr::CameraScreen::Of(engine).SetSize(width, height);
+    const glm::ivec4 viewport{0, 0, width, height};
+    renderer.Draw(engine, viewport);  // warm-up: placeholders and buffers
+    glFinish();
+    int frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    double elapsed = 0.0;
+    while (elapsed < seconds) {
+        renderer.Draw(engine, viewport);
+        glFinish();  // the software rasteriser's time counts too
+        ++frames;
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const hr::FrameStats& s = renderer.Stats();
+    std::printf(
+        "draw_bench: %s, %dx%d, %d shapes, %d ui quads, %d draw calls: %.1f frames/s (%.2f ms a frame)\n",
+        name, width, height, s.shapes, s.quads, s.drawCalls, frames / elapsed, 1000.0 * elapsed / frames);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     double seconds = 3.0;
-    int width = 1280, height = 720;
+    int width = 1280, height = 720, mode = 1, level = 5;
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--mode=", 7) == 0) mode = std::atoi(argv[i] + 7);
+        if (std::strncmp(argv[i], "--level=", 8) == 0) level = std::atoi(argv[i] + 8);
         if (std::strncmp(argv[i], "--seconds=", 10) == 0) seconds = std::atof(argv[i] + 10);
         if (std::strncmp(argv[i], "--width=", 8) == 0) width = std::atoi(argv[i] + 8);
         if (std::strncmp(argv[i], "--height=", 9) == 0) height = std::atoi(argv[i] + 9);
@@ -119,25 +165,20 @@ int main(int argc, char** argv) {
             std::printf("draw_bench: the renderer cannot start: %s\n", error.c_str());
             return 1;
         }
-        hr::Engine engine;
-        BuildLevel(engine);
-        hr::CameraScreen::Of(engine).SetSize(width, height);
-        const glm::ivec4 viewport{0, 0, width, height};
-        renderer.Draw(engine, viewport);  // warm-up: placeholders and buffers
-        glFinish();
-        int frames = 0;
-        auto start = std::chrono::steady_clock::now();
-        double elapsed = 0.0;
-        while (elapsed < seconds) {
-            renderer.Draw(engine, viewport);
-            glFinish();  // the software rasteriser's time counts too
-            ++frames;
-            elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        {
+            hr::Engine engine;
+            BuildLevel(engine);
+            Measure("classroom", renderer, engine, width, height, seconds);
         }
-        const hr::FrameStats& s = renderer.Stats();
-        std::printf(
-            "draw_bench: %dx%d, %d shapes, %d ui quads, %d draw calls: %.1f frames/s (%.2f ms a frame)\n",
-            width, height, s.shapes, s.quads, s.drawCalls, frames / elapsed, 1000.0 * elapsed / frames);
+        hr::Engine engine;
+        hr::ScriptRunner runner(engine);
+        if (!StartShippedLevel(runner, mode, level, error)) {
+            std::printf("draw_bench: the gameplay scene cannot start: %s\n", error.c_str());
+            code = 1;
+        } else {
+            std::string name = "MainScene mode " + std::to_string(mode) + " level " + std::to_string(level);
+            Measure(name.c_str(), renderer, engine, width, height, seconds);
+        }
     }
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);

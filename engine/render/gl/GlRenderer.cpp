@@ -44,39 +44,36 @@ constexpr int kAtlasSize = 1024;
 constexpr int kFirstChar = 32, kCharCount = 224;  // printable ASCII and Latin-1
 constexpr int kPlaceholderW = 256, kPlaceholderH = 128;
 
+// Lit and hazed per vertex: the shapes are boxes, planes and coarse round solids, whose faces light the
+// same either way, and the software rasteriser then shades each pixel for almost nothing.
 const char* kWorldVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-    vNormal = uNormalMat * aNormal;
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    gl_Position = uViewProj * world;
-})";
-const char* kWorldFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLight;
 uniform vec3 uAmbient;
 uniform vec3 uCamera;
 uniform vec3 uSky;
-out vec4 oColor;
+out vec4 vColor;
 void main() {
-    vec3 n = normalize(vNormal);
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vec3 n = normalize(uNormalMat * aNormal);
     // Wrapped lighting: faces turned from the light still differ by how far they are turned.
     float diffuse = dot(n, -uLightDir) * 0.5 + 0.5;
     vec3 lit = uColor.rgb * (uAmbient + uLight * diffuse);
     // Far things fade a little towards the sky: the eye reads depth between walls of one colour.
-    float haze = clamp((distance(vWorld, uCamera) - 12.0) / 90.0, 0.0, 0.4);
-    oColor = vec4(mix(lit, uSky, haze), uColor.a);
+    float haze = clamp((distance(world.xyz, uCamera) - 12.0) / 90.0, 0.0, 0.4);
+    vColor = vec4(mix(lit, uSky, haze), uColor.a);
+    gl_Position = uViewProj * world;
 })";
+const char* kWorldFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; })";
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -192,7 +189,7 @@ Mesh BoxMesh() {
     return Upload(v, idx);
 }
 
-Mesh SphereMesh(int slices = 20, int stacks = 12) {
+Mesh SphereMesh(int slices = 16, int stacks = 10) {
     std::vector<Vertex3> v;
     std::vector<unsigned> idx;
     for (int i = 0; i <= stacks; ++i) {
@@ -212,7 +209,7 @@ Mesh SphereMesh(int slices = 20, int stacks = 12) {
     return Upload(v, idx);
 }
 
-Mesh CylinderMesh(int slices = 20) {
+Mesh CylinderMesh(int slices = 16) {
     std::vector<Vertex3> v;
     std::vector<unsigned> idx;
     for (int j = 0; j <= slices; ++j) {

@@ -228,6 +228,51 @@ private:
     std::vector<WorldShape> seeThrough_;
 };
 
+// The sphere round a unit shape (each fits in a ball of radius sqrt(3) / 2 about its centre) placed
+// by `model`: its centre and radius.
+glm::vec4 Bounds(const glm::mat4& model) {
+    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                            glm::length(glm::vec3(model[2]))});
+    return {glm::vec3(model[3]), 0.8661f * scale};
+}
+
+// Leaves out what lies wholly outside the view, and orders the rest for drawing: opaque shapes near
+// to far (what is hidden then costs no shading), see-through ones far to near (so they blend right).
+void FitToView(WorldPicture& picture) {
+    const glm::mat4 clip = picture.projection * picture.view;
+    glm::vec4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        glm::vec4 row{clip[0][i], clip[1][i], clip[2][i], clip[3][i]};
+        glm::vec4 w{clip[0][3], clip[1][3], clip[2][3], clip[3][3]};
+        planes[2 * i] = w + row;
+        planes[2 * i + 1] = w - row;
+    }
+    struct Placed {
+        WorldShape shape;
+        float distance;
+    };
+    std::vector<Placed> opaque, seeThrough;
+    for (const WorldShape& shape : picture.shapes) {
+        glm::vec4 ball = Bounds(shape.model);
+        bool inside = std::isfinite(ball.w);
+        for (const glm::vec4& plane : planes)
+            if (inside && glm::dot(glm::vec3(plane), glm::vec3(ball)) + plane.w <
+                              -ball.w * glm::length(glm::vec3(plane)))
+                inside = false;
+        if (!inside) continue;
+        float distance = glm::length(glm::vec3(ball) - picture.cameraPosition);
+        (shape.color.a < 1.0f ? seeThrough : opaque).push_back({shape, distance});
+    }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+    std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                     [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
+    picture.shapes.clear();
+    for (const auto* list : {&opaque, &seeThrough})
+        for (const Placed& p : *list)
+            picture.shapes.push_back(p.shape);
+}
+
 }  // namespace
 
 glm::vec4 ColorFromName(std::string_view name) {
@@ -288,6 +333,7 @@ WorldPicture PictureWorld(const Engine& engine, float aspect) {
     for (const GameObject* root : engine.Roots())
         painter.Walk(*root, false);
     painter.Finish();
+    if (picture.hasCamera) FitToView(picture);
     return picture;
 }
 

@@ -41,8 +41,10 @@ struct WorldPicture {
     glm::vec3 lightDirection{0.0f};  // the way the light travels, normalised
     glm::vec3 lightColor{0.0f};
     glm::vec3 ambientColor{0.0f};
-    glm::vec4 background{0.0f};      // sky
-    std::vector<WorldShape> shapes;  // opaque first, then see-through ones
+    glm::vec4 background{0.0f};  // sky
+    // Opaque ones near to far, then see-through ones far to near; with a camera, only those that
+    // may be in view.
+    std::vector<WorldShape> shapes;
 
     // Where `world` lands, in pixels of a `size` screen from its bottom-left corner (z: depth ahead).
     glm::vec3 Project(glm::vec3 world, glm::vec2 size) const;

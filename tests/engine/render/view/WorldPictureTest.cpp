@@ -82,6 +82,41 @@ TEST_F(WorldPictureTest, TheViewMatchesTheCamerasOwnProjection) {
     EXPECT_FALSE(PictureWorld(engine, 1.0f).hasCamera);
 }
 
+TEST_F(WorldPictureTest, WhatIsOutOfViewIsLeftOutAndTheRestIsOrderedForDrawing) {
+    camera->GetTransform().LookAt({0, 1, 0});  // the camera at (0, 2, -10) looking at the player
+    GameObject* behind = engine.CreateObject("Behind");
+    behind->GetTransform().SetPosition({0, 2, -20});
+    behind->AddComponent<MeshRenderer>();
+    GameObject* far = engine.CreateObject("Far");
+    far->GetTransform().SetPosition({0, 1, 30});
+    far->AddComponent<MeshRenderer>();
+    GameObject* glass = engine.CreateObject("Glass");
+    glass->GetTransform().SetPosition({0, 1, -5});
+    glass->AddComponent<BoxCollider>()->isTrigger = true;
+    WorldPicture picture = PictureWorld(engine, 16.0f / 9.0f);
+    auto shapes = ShapesByObject(picture);
+    EXPECT_EQ(shapes.count("Behind"), 0u) << "behind the camera";
+    EXPECT_EQ(shapes["Far"], 1);
+    EXPECT_EQ(shapes["Floor"], 1) << "a large shape whose centre is off screen still shows";
+    // Opaque near to far, then see-through far to near.
+    auto distance = [&](const WorldShape& s) {
+        return glm::length(glm::vec3(s.model[3]) - picture.cameraPosition);
+    };
+    std::size_t firstSeeThrough = 0;
+    while (firstSeeThrough < picture.shapes.size() && picture.shapes[firstSeeThrough].color.a >= 1.0f)
+        ++firstSeeThrough;
+    for (std::size_t i = 1; i < picture.shapes.size(); ++i) {
+        if (i == firstSeeThrough) continue;
+        const bool opaque = i < firstSeeThrough;
+        EXPECT_EQ(picture.shapes[i].color.a >= 1.0f, opaque) << i;
+        if (opaque)
+            EXPECT_LE(distance(picture.shapes[i - 1]), distance(picture.shapes[i]) + 1e-4f) << i;
+        else
+            EXPECT_GE(distance(picture.shapes[i - 1]) + 1e-4f, distance(picture.shapes[i])) << i;
+    }
+    EXPECT_EQ(picture.shapes.back().object->Name(), "Glass") << "the nearest see-through shape";
+}
+
 TEST(WorldPictureColors, ANameKeepsItsColourAndMaterialsSayTheirs) {
     EXPECT_EQ(ColorFromName("Desk"), ColorFromName("Desk"));
     EXPECT_NE(ColorFromName("Desk"), ColorFromName("Chair"));
