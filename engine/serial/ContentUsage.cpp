@@ -72,7 +72,8 @@ std::vector<std::string> UnusedComponentTypes(const std::set<std::string>& used,
     const std::string prefix = cppNamespace + "::";
     std::vector<std::string> unused;
     for (const TypeInfo* type : Registry::Get().All()) {
-        if (!type->isComponent || used.contains(type->name)) continue;
+        // Abstract bases cannot be placed, so they are never reported.
+        if (!type->isComponent || !type->createComponent || used.contains(type->name)) continue;
         if (Demangled(type->type.name()).rfind(prefix, 0) != 0) continue;
         unused.push_back(type->name);
     }
