@@ -159,15 +159,13 @@ TEST_F(FootBallTest, KicksTowardsTheSonSpinAHundredTimesLessThanTowardsTheDaught
     Body().mass = 1000.0f;
     Body().useGravity = false;
     Body().angularDrag = 0.0f;
-    auto spin = [&](void (FootBall::*kick)()) {
-        (ball->*kick)();
-        Seconds(1.45);
-        const float w = glm::length(Body().AngularVelocity());
-        Seconds(5.1);  // back on the spot
-        return w;
-    };
-    const float daughter = spin(&FootBall::FatherToDaughter);
-    const float son = spin(&FootBall::FatherToSon);
+    ball->FatherToDaughter();
+    Seconds(1.45);
+    const float daughter = glm::length(Body().AngularVelocity());
+    Seconds(5.1);  // back on the spot
+    ball->FatherToSon();
+    Seconds(1.45);
+    const float son = glm::length(Body().AngularVelocity());
     ASSERT_GT(son, 0.0f);
     EXPECT_NEAR(daughter / son, 100.0f, 1.0f);
 }
