@@ -6,6 +6,7 @@
 #include "game/activities/ActivitySteps.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSteps.h"
+#include "game/shop/PlayerTextureCustomization.h"
 
 namespace game {
 namespace {
@@ -33,6 +34,8 @@ hr::Task WashHands::Washing() {
     co_await hr::WaitSeconds(1.0);
     gm.GuiOff();
     gm.CharacterControlsOff();
+    // The current selection is the garage's shown entry, 0 until the garage shows another.
+    const int selection = PlayerTextureCustomization::ID;
     hr::GameObject* figure = nullptr;
     if (selection >= 0 && selection < static_cast<int>(HandwashPlayer.size()))
         figure = HandwashPlayer[static_cast<std::size_t>(selection)].Get();

@@ -18,10 +18,6 @@ public:
     hr::Ref<hr::GameObject> CutCamera;
     hr::Ref<hr::GameObject> Next;
 
-    // The index of the current selection that picks the hand-washing figure (the garage's shown entry,
-    // 0 until something selects another).
-    static inline int selection = 0;
-
     void OnTriggerEnter(hr::Collider& other) override;
 
 private:

@@ -1,5 +1,5 @@
 // The small level scripts: hide and seek's places and the seeker's sight, the dog's walk, objects shown
-// in turn, and signals that share one sign.
+// in turn, signals that share one sign, and the hand-washing cut of the current selection.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,8 @@
 #include "game/activities/FindFriends.h"
 #include "game/activities/NavMeshTest.h"
 #include "game/activities/OneByOne.h"
+#include "game/activities/WashHands.h"
+#include "game/shop/PlayerTextureCustomization.h"
 #include "tests/game/activities/ActivitiesTestSupport.h"
 
 namespace {
@@ -188,6 +190,28 @@ TEST_F(LevelScriptsTest, OfTwoSignalsSharingASignTheLaterKeepsItAndTheEarlierDoe
     whistle->SetActive(true);  // each activation shows it again
     Seconds(0.2);
     EXPECT_TRUE(sign->ActiveSelf());
+}
+
+TEST_F(LevelScriptsTest, TheHandWashShowsTheFigureOfTheGaragesCurrentSelection) {
+    hr::GameObject* basin = Spot("Basin");
+    engine.CreateObject("Marker", basin);
+    auto* wash = basin->AddComponent<game::WashHands>();
+    std::vector<hr::GameObject*> figures = {Hidden("Figure0"), Hidden("Figure1")};
+    for (hr::GameObject* figure : figures)
+        wash->HandwashPlayer.push_back(figure);
+    wash->CutCamera = Hidden("CutCamera");
+    wash->Next = Hidden("Next");
+    game::PlayerTextureCustomization::ID = 1;
+    Steps(1);
+    WalkInto(basin);
+    Seconds(1.1);
+    EXPECT_TRUE(figures[1]->ActiveSelf()) << "the shown entry of the garage is the current selection";
+    EXPECT_FALSE(figures[0]->ActiveSelf());
+    EXPECT_TRUE(wash->CutCamera->ActiveSelf());
+    Seconds(4.0);
+    EXPECT_FALSE(figures[1]->ActiveSelf());
+    EXPECT_TRUE(wash->Next->ActiveSelf());
+    game::PlayerTextureCustomization::ID = 0;
 }
 
 }  // namespace
