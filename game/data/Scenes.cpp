@@ -12,6 +12,7 @@ const hr::TypeRegistration<Scenes> kScenes("Scenes", [](auto& t) {
     t.Field("levelSelection", &Scenes::levelSelection);
     t.Field("playerSelection", &Scenes::playerSelection);
     t.Field("mainScene", &Scenes::mainScene);
+    t.Field("garage", &Scenes::garage);
 });
 }  // namespace
 

@@ -12,6 +12,7 @@ struct Scenes {
     std::string levelSelection;   // "LevelSelector"
     std::string playerSelection;  // the main menu's play button, the level selection's back button
     std::string mainScene;        // "MainScene"; read by no operation
+    std::string garage;           // the vehicle shop, opened from the main menu
 };
 
 }  // namespace game
