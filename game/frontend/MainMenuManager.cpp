@@ -42,6 +42,7 @@ const hr::TypeRegistration<MainMenuManager> kMainMenuManager("MainMenuManager", 
     t.Field("coinsBar", &MainMenuManager::coinsBar);
 
     t.Operation("PlayLevel", &MainMenuManager::PlayLevel);
+    t.Operation("OpenGarage", &MainMenuManager::OpenGarage);
     t.Operation("OpenSetting", &MainMenuManager::OpenSetting);
     t.Operation("CloseSetting", &MainMenuManager::CloseSetting);
     t.Operation("OpenExit", &MainMenuManager::OpenExit);
@@ -102,6 +103,11 @@ void MainMenuManager::OnDestroy() {
 void MainMenuManager::PlayLevel() {
     ButtonClick();
     AdLoad::ShowPanelThenLoad(GameData::SceneNames().playerSelection);
+}
+
+void MainMenuManager::OpenGarage() {
+    ButtonClick();
+    AdLoad::ShowPanelThenLoad(GameData::SceneNames().garage);
 }
 
 void MainMenuManager::OpenSetting() {

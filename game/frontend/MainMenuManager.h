@@ -59,6 +59,8 @@ public:
     // --- buttons ---------------------------------------------------------------------------------------
     // Through the advert-loading overlay to the character selection.
     void PlayLevel();
+    // Through the advert-loading overlay to the garage.
+    void OpenGarage();
     void OpenSetting();
     void CloseSetting();
     void OpenExit();
