@@ -1,5 +1,7 @@
 #include "game/tasks/RandomDestinations.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -31,7 +33,14 @@ void RandomDestinations::Start() {
 
 void RandomDestinations::Update() {
     AI* ai = GetComponent<AI>();
-    if (ai && ai->reachDestination) ChangeDestination();
+    if (ai && ai->reachDestination && WalksToMine(*ai)) ChangeDestination();
+}
+
+bool RandomDestinations::WalksToMine(const AI& ai) const {
+    if (ai.waypoints.size() != 1 || !ai.waypoints.front()) return false;
+    const hr::GameObject* goal = ai.waypoints.front().Get();
+    return std::any_of(Destination.begin(), Destination.end(),
+                       [goal](const hr::Ref<hr::GameObject>& place) { return place.Get() == goal; });
 }
 
 int RandomDestinations::Draw() {

@@ -330,6 +330,23 @@ TEST_F(AITest, RandomDestinationsMovesOnWhenTheCharacterArrives) {
     EXPECT_EQ(changes, 4);
 }
 
+TEST_F(AITest, RandomDestinationsLeavesAChainsArrivalToTheChain) {
+    hr::GameObject* son = Character("Son", {0, 0, 0});
+    son->SetActive(false);
+    auto* random = son->AddComponent<game::RandomDestinations>();
+    random->Destination = {Marker("A", {0, 0, 4}), Marker("B", {4, 0, 0}), Marker("C", {-4, 0, 0})};
+    son->SetActive(true);
+    Steps(1);
+    // A level's chain takes the character over and it arrives at the chain's checkpoint.
+    hr::GameObject* checkpoint = Marker("Checkpoint", {0, 0, 0});
+    AiOf(son).waypoints = {checkpoint};
+    AiOf(son).reachDestination = true;
+    Steps(2);
+    ASSERT_EQ(AiOf(son).waypoints.size(), 1u);
+    EXPECT_EQ(AiOf(son).waypoints[0].Get(), checkpoint);
+    EXPECT_TRUE(AiOf(son).reachDestination) << "the arrival is the chain's to take";
+}
+
 TEST_F(AITest, AStopVolumeHaltsAnAIBotAtOnce) {
     hr::GameObject* pupil = Character("Pupil", {-6, 0, 0});
     pupil->SetTag("AI_Bot");
