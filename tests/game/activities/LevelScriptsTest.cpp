@@ -199,18 +199,21 @@ TEST_F(LevelScriptsTest, TheHandWashShowsTheFigureOfTheGaragesCurrentSelection) 
     std::vector<hr::GameObject*> figures = {Hidden("Figure0"), Hidden("Figure1")};
     for (hr::GameObject* figure : figures)
         wash->HandwashPlayer.push_back(figure);
-    wash->CutCamera = Hidden("CutCamera");
-    wash->Next = Hidden("Next");
+    hr::GameObject* cut = Hidden("CutCamera");
+    hr::GameObject* next = Hidden("Next");
+    wash->CutCamera = cut;
+    wash->Next = next;
     game::PlayerTextureCustomization::ID = 1;
     Steps(1);
     WalkInto(basin);
     Seconds(1.1);
     EXPECT_TRUE(figures[1]->ActiveSelf()) << "the shown entry of the garage is the current selection";
     EXPECT_FALSE(figures[0]->ActiveSelf());
-    EXPECT_TRUE(wash->CutCamera->ActiveSelf());
+    EXPECT_TRUE(cut->ActiveSelf());
     Seconds(4.0);
     EXPECT_FALSE(figures[1]->ActiveSelf());
-    EXPECT_TRUE(wash->Next->ActiveSelf());
+    EXPECT_TRUE(next->ActiveSelf()) << "and the washer is gone";
+    EXPECT_EQ(engine.Find("Basin"), nullptr);
     game::PlayerTextureCustomization::ID = 0;
 }
 
