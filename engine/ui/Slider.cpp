@@ -16,6 +16,7 @@ const TypeRegistration<Slider> kSlider("Slider", [](TypeBuilder<Slider>& t) {
     t.Field("wholeNumbers", &Slider::wholeNumbers);
     t.Field("value", &Slider::value);
     t.Field("onValueChanged", &Slider::onValueChanged);
+    t.Field("onRelease", &Slider::onRelease);
     t.Field("fillRect", &Slider::fillRect);
     t.Field("handleRect", &Slider::handleRect);
     t.Operation("SetValue", &Slider::SetValue);

@@ -21,6 +21,7 @@ public:
     bool wholeNumbers = false;
     float value = 0.0f;
     Signal<float> onValueChanged;
+    Signal<> onRelease;          // the finger on it let go: a slider that springs back listens here
     Ref<GameObject> fillRect;    // optional: the filled part of the track, below the slider
     Ref<GameObject> handleRect;  // optional: the knob, below the slider
 

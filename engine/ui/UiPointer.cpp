@@ -93,7 +93,11 @@ void UiPointer::Release(Engine& engine, glm::vec2 screenSize, glm::vec2 point) {
     widget_.Reset();
     scroll_.Reset();
     joystick_.Reset();
-    if (!widget || dragging_ || dynamic_cast<Slider*>(widget) || dynamic_cast<Scrollbar*>(widget)) return;
+    if (auto* slider = dynamic_cast<Slider*>(widget)) {
+        slider->onRelease.Invoke();
+        return;
+    }
+    if (!widget || dragging_ || dynamic_cast<Scrollbar*>(widget)) return;
     // A tap counts only where it began: sliding off a button and letting go cancels it.
     if (UiLayout::HitTest(UiLayout::LayOut(engine, screenSize), point).widget == widget) widget->Click();
 }

@@ -2,9 +2,10 @@
 //
 // Press at a point, move, release; points are screen pixels from the bottom-left corner of a screen of
 // `screenSize`. A press on a slider or scrollbar sets it to the point and drags it; on a joystick it
-// pushes the stick until release. A release over the widget that was pressed taps it (a button
-// clicks, a toggle flips) — unless the finger travelled far enough to turn the press into a drag of
-// the scroll view under it. Taps go through Selectable's rules, so a refused tap does nothing.
+// pushes the stick until release; letting go of a slider raises its onRelease. A release over the
+// widget that was pressed taps it (a button clicks, a toggle flips) — unless the finger travelled far
+// enough to turn the press into a drag of the scroll view under it. Taps go through Selectable's rules, so a
+// refused tap does nothing.
 #pragma once
 
 #include <glm/glm.hpp>

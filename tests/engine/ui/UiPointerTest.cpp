@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -69,6 +70,22 @@ TEST_F(UiPointerTest, TheJoystickWritesTheAxesWhileHeld) {
     pointer.Release(engine, kScreen, (centre + glm::vec2(0, 600)) * kThird);
     EXPECT_EQ(input.GetAxis("Vertical"), 0.0f);
     EXPECT_EQ(engine.Find("Hud/Stick/Knob")->GetTransform().LocalPosition().y, 0.0f);
+}
+
+// A slider follows the finger and hears when it lets go, so a control that springs back can recentre.
+TEST_F(UiPointerTest, ASliderFollowsTheFingerAndHearsTheRelease) {
+    Load("Parts");
+    Slider* volume = Get<Slider>("Canvas/Volume");
+    int releases = 0;
+    volume->onRelease.AddListener([&] { ++releases; });
+    pointer.Press(engine, kScreen, glm::vec2(1250, 240) * kThird);
+    pointer.Move(engine, kScreen, glm::vec2(1300, 240) * kThird);
+    EXPECT_GT(volume->Value(), 0.9f);
+    EXPECT_EQ(releases, 0) << "not while it is held";
+    pointer.Release(engine, kScreen, glm::vec2(1300, 240) * kThird);
+    EXPECT_EQ(releases, 1);
+    Gesture({1760, 100}, {1760, 100});  // nothing there in this scene
+    EXPECT_EQ(releases, 1) << "only the slider that was pressed hears it";
 }
 
 }  // namespace
