@@ -1,7 +1,8 @@
 // TimersManager: ticks every added Timer once per frame with the scaled frame duration, so timers stand
 // still at time scale 0, and drops each one once it has finished.
 //
-// Made on first use (Add or Instance) on a new object "~Timer" that survives scene changes. Timers are
+// Placed in the first scene with the other services, or else made on first use (Add or Instance) on a
+// new object "~Timer"; either way it survives scene changes and the first one wins. Timers are
 // walked from the last added to the first; timers added during the walk start with the next frame. A
 // timer whose action fails is logged and the others still tick; a stopped timer is dropped untouched.
 #pragma once

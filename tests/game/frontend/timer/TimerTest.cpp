@@ -169,3 +169,28 @@ TEST_F(TimerTest, AFailingTimerDoesNotHoldUpTheOthers) {
 }
 
 }  // namespace
+
+// The shipped splash scene brings the manager with the other services: it keeps ticking through the
+// scene changes of the run, and the splash scene loaded again (going home) brings no second one.
+TEST_F(TimerTest, PlacedManagerOutlivesSceneChangesAndACopyRetires) {
+    Install(servicestest::ShippedContent());
+    Load("Splash");
+    engine.Step(0.1f);
+    hr::Ref<TimersManager> placed = TimersManager::Instance();
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->GetGameObject().Name(), "~Timer");
+
+    TimersManager::Add(Timer::Create(1.0f, Note("finish")));
+    Load("MainMenu");
+    Frames(3, 0.5f);
+    EXPECT_THAT(trace, ElementsAre("finish")) << "the timer ran on in the next scene";
+
+    TimersManager::Add(Timer::Create(1.0f, Note("again")));
+    Load("Splash");
+    engine.Step(0.5f);
+    EXPECT_EQ(TimersManager::Instance(), placed);
+    EXPECT_EQ(engine.FindObjectsOfType<TimersManager>(true).size(), 1u);
+    EXPECT_THAT(trace, ElementsAre("finish")) << "half way: ticked once a frame, by one manager";
+    engine.Step(0.5f);
+    EXPECT_THAT(trace, ElementsAre("finish", "again"));
+}
