@@ -187,10 +187,13 @@ TEST_F(ScreenshotTest, TheMainMenusPopupButtonIsWhereItsRectSays) {
 
 TEST_F(ScreenshotTest, ALevelShowsTheTeacherInTheMiddleOfTheView) {
     Picture shot;
-    ASSERT_TRUE(Shoot("level",
-                      "# scene: MainScene\n# dt: 0.05\nwait 4.5\nclick PopupCanvas/Instruction/OkButton\n"
-                      "wait 1\n",
-                      shot));
+    ASSERT_TRUE(
+        Shoot("level",
+              "# scene: MainScene\n# dt: 0.05\nwait 4\nclick Levels/Home00/Tutorial/OkButton\nwait 3.6\n"
+              "click Levels/Home00/Tutorial/OkButton\nwait 3.6\nclick Levels/Home00/Tutorial/OkButton\n"
+              "wait 4\nclick PopupCanvas/Instruction/OkButton\n"
+              "wait 1\n",
+              shot));
     EXPECT_GT(shot.Colours(), 20u) << "not one colour";
     // The teacher's pink dress ("Home": red well above green, blue just above green), in any light.
     long count = 0, sumX = 0;
