@@ -10,10 +10,12 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -66,6 +68,7 @@ public:
             glm::mat4 upright = glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
             Add(ShapeKind::Plane, object.GetTransform().LocalToWorld() * upright, color, object);
         }
+        if (const LineRenderer* line = Live<LineRenderer>(object)) DrawLine(object, *line);
         if (Live<VehicleController>(object) && !Live<MeshRenderer>(object)) {
             DrawCar(object);
         } else if (IsCharacter(object, insideCharacter)) {
@@ -147,6 +150,23 @@ private:
                         object);
                 break;
             }
+        }
+    }
+
+    // A line as a flat strip of its width, one box a segment, in its material's colour.
+    static constexpr float kLineThickness = 0.02f;  // metres
+    void DrawLine(const GameObject& object, const LineRenderer& line) {
+        glm::vec4 color = MaterialColor(line.material, ColorFromName(object.Name()));
+        const float width = std::max(line.width, 0.01f);
+        for (std::size_t i = 1; i < line.positions.size(); ++i) {
+            glm::vec3 from = line.positions[i - 1], to = line.positions[i];
+            glm::vec3 along = to - from;
+            float length = glm::length(along);
+            if (!(length > 1e-4f) || !std::isfinite(length)) continue;
+            glm::quat turn = LookRotation(along / length);
+            // Lying on the points rather than through them, so a guide on the ground shows.
+            glm::vec3 middle = (from + to) * 0.5f + glm::vec3(0, 0.5f * kLineThickness, 0);
+            Add(ShapeKind::Box, Place(middle, turn, {width, kLineThickness, length + width}), color, object);
         }
     }
 

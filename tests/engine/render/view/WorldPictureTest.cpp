@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Engine.h"
@@ -7,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/view/WorldPicture.h"
@@ -67,6 +69,30 @@ TEST_F(WorldPictureTest, EachThingIsDrawnAsWhatThePlayerWouldSee) {
             EXPECT_EQ(s.color, glm::vec4(0.9f, 0.1f, 0.1f, 1.0f)) << "the body's material";
         }
     }
+}
+
+TEST_F(WorldPictureTest, ALineIsAStripThroughItsPointsOneBoxASegment) {
+    camera->GetTransform().LookAt({0, 0, 0});
+    GameObject* guide = engine.CreateObject("Guide");
+    auto* line = guide->AddComponent<LineRenderer>();
+    line->width = 0.2f;
+    line->positions = {{0, 0, 0}, {0, 0, 4}, {0, 0, 4}, {3, 0, 4}};  // the repeated point draws nothing
+    WorldPicture picture = PictureWorld(engine, 16.0f / 9.0f);
+    std::vector<const WorldShape*> strips;
+    for (const WorldShape& s : picture.shapes)
+        if (s.object == guide) strips.push_back(&s);
+    ASSERT_EQ(strips.size(), 2u);
+    std::sort(strips.begin(), strips.end(), [](auto* a, auto* b) { return a->model[3].x < b->model[3].x; });
+    // The unit box placed between the ends: lying on the segment, as long as it (plus the width, so
+    // the corners join), as wide as the line.
+    const glm::mat4& first = strips[0]->model;
+    EXPECT_NEAR(glm::distance(glm::vec3(first[3]), glm::vec3(0, 0.01f, 2)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec3(first * glm::vec4(0, 0, 1, 0))), 4.2f, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec3(first * glm::vec4(1, 0, 0, 0))), 0.2f, 1e-4f);
+    const glm::mat4& second = strips[1]->model;
+    EXPECT_NEAR(glm::distance(glm::vec3(second[3]), glm::vec3(1.5f, 0.01f, 4)), 0.0f, 1e-4f);
+    glm::vec3 along = glm::normalize(glm::vec3(second * glm::vec4(0, 0, 1, 0)));
+    EXPECT_NEAR(std::abs(along.x), 1.0f, 1e-4f) << "the second segment runs along x";
 }
 
 TEST_F(WorldPictureTest, TheViewMatchesTheCamerasOwnProjection) {
