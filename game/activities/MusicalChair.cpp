@@ -137,26 +137,30 @@ hr::Task MusicalChair::NextRound() {
     }
     SetObjectActive(Destinations, true);
     // This round's chairs go, the next round's come.
-    if (const MusicalChairRound* done = round >= 0 && round < static_cast<int>(MCR.size())
-                                            ? &MCR[static_cast<std::size_t>(round)]
-                                            : nullptr) {
+    if (const MusicalChairRound* done = RoundRecord(round)) {
         for (const hr::Ref<hr::GameObject>& placeholder : done->ChairInst)
             if (hr::GameObject* o = placeholder.Get())
                 if (auto* chair = o->GetComponent<Instantiate_OBJ>()) chair->DestroyThis();
     }
-    if (round >= 0 && round < static_cast<int>(SpawnedChairs.size()))
-        SetObjectActive(SpawnedChairs[static_cast<std::size_t>(round)], false);
+    SetChairSet(round, false);
     if (round < kRounds - 1) ++round;
     for (hr::GameObject* walker : Walkers())
         SwitchWalker(*walker, true);
-    if (round < static_cast<int>(SpawnedChairs.size()))
-        SetObjectActive(SpawnedChairs[static_cast<std::size_t>(round)], true);
+    SetChairSet(round, true);
     stop = false;
 }
 
+const MusicalChairRound* MusicalChair::RoundRecord(int r) const {
+    return r >= 0 && r < static_cast<int>(MCR.size()) ? &MCR[static_cast<std::size_t>(r)] : nullptr;
+}
+
+void MusicalChair::SetChairSet(int r, bool active) {
+    if (r >= 0 && r < static_cast<int>(SpawnedChairs.size()))
+        SetObjectActive(SpawnedChairs[static_cast<std::size_t>(r)], active);
+}
+
 const std::vector<hr::Ref<hr::GameObject>>* MusicalChair::RoundSeats() const {
-    if (round >= 0 && round < static_cast<int>(MCR.size()))
-        return &MCR[static_cast<std::size_t>(round)].sittingPos;
+    if (const MusicalChairRound* record = RoundRecord(round)) return &record->sittingPos;
     hr::Log::Errorf("{}: MusicalChair has no chairs for round {}", GetGameObject().Path(), round);
     return nullptr;
 }

@@ -54,6 +54,10 @@ private:
     hr::Task NextRound();
     // The seconds the current round's bar takes to fill; 0 (reported once) when it has no valid entry.
     float RoundDuration();
+    // The record of round `r`, or null when MCR has none.
+    const MusicalChairRound* RoundRecord(int r) const;
+    // Shows or hides the chair set of round `r`, when there is one.
+    void SetChairSet(int r, bool active);
     // Every pupil still in the game, then MainPlayer.
     std::vector<hr::GameObject*> Walkers() const;
     static void EnableMember(hr::GameObject& walker, bool enabled);

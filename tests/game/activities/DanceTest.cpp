@@ -215,3 +215,22 @@ TEST_F(DanceTest, ABackgroundDancerChangesToARandomListedDanceEveryFourSeconds) 
 }
 
 }  // namespace
+
+TEST_F(DanceTest, MovesOrButtonsMissingFromTheListsAreReportedAndTheLessonStillEnds) {
+    DoTheDance* lesson = Lesson(true, true);
+    lesson->Anims.resize(3);
+    lesson->DanceButtons.resize(4);
+    MoveTo(player, {0, 0, 0});
+    Seconds(2.05);
+    for (int move = 0; move < DoTheDance::kMoves; ++move) {
+        lesson->Dance();
+        Seconds(4.05);
+    }
+    Seconds(0.3);
+    EXPECT_TRUE(gm->isGameFinished);
+    std::string errors;
+    for (const hr::LogEntry& e : hr::Log::Entries())
+        if (e.level == hr::LogLevel::Error) errors += e.text + "\n";
+    EXPECT_NE(errors.find("has no move 3 (it has 3)"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("has no button for move 4 (it has 4)"), std::string::npos) << errors;
+}

@@ -227,3 +227,29 @@ TEST_F(MusicalChairTest, TheLastRoundsSitButtonWinsAtOnceAndPutsNobodyOut) {
 }
 
 }  // namespace
+
+// Lists shorter than the three rounds are reported where they are used; the game goes on with what it has.
+TEST_F(MusicalChairTest, RoundsMissingFromItsListsAreReportedAndTheMusicStopsAtOnce) {
+    game->speed = {2};
+    game->MCR.resize(1);
+    hr::GameObject* pupil = Walker("Pupil", {-3, 0, 2});
+    Seat(0, {3, 0, -1});
+    root->SetActive(true);
+    Steps(1);
+    game->round = 1;
+    Steps(1);
+    EXPECT_TRUE(game->stop) << "no speed for the round: the music stops at once";
+    game->FindSeat();
+    Seconds(6);
+    EXPECT_FALSE(Walking(me));
+    EXPECT_EQ(game->round, 2);
+    EXPECT_FALSE(pupil->ActiveSelf()) << "with no chair to find it is out";
+    std::string errors;
+    for (const hr::LogEntry& e : hr::Log::Entries())
+        if (e.level == hr::LogLevel::Error) errors += e.text + "\n";
+    EXPECT_NE(errors.find("needs 3 entries in speed, SpawnedChairs and MCR (it has 1, 3 and 1)"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("no positive speed for round 1"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("no chairs for round 1"), std::string::npos) << errors;
+}
