@@ -190,8 +190,17 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
-    if (runCmd->parsed()) return Run(run);
-    if (validateCmd->parsed()) return Validate(validateDir, listUnused);
-    if (prefs.Parsed()) return prefs.Run();
+    // Whatever still escapes a command ends it with a message and a failure, never an abort.
+    try {
+        if (runCmd->parsed()) return Run(run);
+        if (validateCmd->parsed()) return Validate(validateDir, listUnused);
+        if (prefs.Parsed()) return prefs.Run();
+    } catch (const std::exception& e) {
+        std::cerr << "homeroom: stopped by an unexpected error: " << e.what() << "\n";
+        return kFailed;
+    } catch (...) {
+        std::cerr << "homeroom: stopped by an unexpected error\n";
+        return kFailed;
+    }
     return kUsage;
 }

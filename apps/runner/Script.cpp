@@ -2,12 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
 #include "apps/runner/ScriptInternal.h"
+#include "engine/core/FileRead.h"
 
 namespace hr {
 
@@ -127,14 +126,12 @@ const char* ScriptLanguageHelp() {
 }
 
 bool Script::Load(const fs::path& file, Script& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text, why;
+    if (!ReadRegularFile(file, text, why)) {
+        error = file.string() + ": " + why;
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), file.string(), file.parent_path(), out, error);
+    return Parse(text, file.string(), file.parent_path(), out, error);
 }
 
 bool Script::Parse(std::string_view text, std::string file, const fs::path& dir, Script& out,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <typeindex>
@@ -44,10 +45,8 @@ public:
     ReadContext(std::string file, std::vector<LoadIssue>& issues, Engine* engine)
         : file_(std::move(file)), issues_(issues), engine_(engine) {}
 
-    void Error(std::string message) { issues_.push_back({file_, Path(), std::move(message)}); }
-    void ErrorAt(const std::string& path, std::string message) {
-        issues_.push_back({file_, path, std::move(message)});
-    }
+    void Error(std::string message) { ErrorAt(Path(), std::move(message)); }
+    void ErrorAt(const std::string& path, std::string message);
     std::string Path() const;
     struct Scope {
         Scope(ReadContext& c, std::string segment) : ctx(c) { ctx.path_.push_back(std::move(segment)); }
@@ -65,43 +64,75 @@ public:
     // Ids of the objects read so far; prefab contents read with their instance's prefix.
     std::string Qualify(const std::string& id) const { return prefix_.empty() ? id : prefix_ + "/" + id; }
     const std::string& Prefix() const { return prefix_; }
-    // Reading a prefab instance: its ids take the instance's prefix until LeavePrefab.
-    void EnterPrefab(std::string prefix) {
+    // Reading a prefab instance: its ids take the instance's prefix, and problems name `file` with
+    // pointers into it, until LeavePrefab.
+    void EnterPrefab(std::string prefix, std::string file) {
         enclosing_.push_back(std::move(prefix_));
         prefix_ = std::move(prefix);
+        outerFiles_.push_back({std::move(file_), std::move(path_)});
+        file_ = std::move(file);
+        path_.clear();
     }
     void LeavePrefab() {
         prefix_ = std::move(enclosing_.back());
         enclosing_.pop_back();
+        file_ = std::move(outerFiles_.back().first);
+        path_ = std::move(outerFiles_.back().second);
+        outerFiles_.pop_back();
     }
     bool DeclareId(const std::string& qualifiedId, GameObject* object);
     GameObject* ObjectById(const std::string& qualifiedId) const;
 
-    // Reads an object reference: "id", {"object": "id"}, null, or {"live": [slot, serial]} (copies).
-    // Inside a prefab, "../id" names an object of the file or prefab that places it (one "../" per
-    // level) and "/id" one of the outermost file. The target is resolved once every object exists.
+    // Reads an object reference: "id", {"object": "id"} or null; inside a copy also {"outside": i}, the
+    // i-th of the objects the copy names outside itself (SetOutside). Inside a prefab, "../id" names an
+    // object of the file or prefab that places it (one "../" per level) and "/id" one of the outermost
+    // file. The target is resolved once every object exists.
     void ReadObjectRef(const nlohmann::json& value, std::function<void(GameObject*)> assign,
                        std::function<std::string(GameObject*)> check = {});
+    // Reads a reference to a component of `typeName`: an object reference naming the object's only
+    // component of that type, or {"object": "id", "index": i} for its i-th (0-based, in component
+    // order). `count` tells how many the object has; a plain reference to an object with several is
+    // ambiguous and reported.
+    void ReadComponentRef(const nlohmann::json& value, const std::string& typeName,
+                          std::function<std::size_t(GameObject*)> count,
+                          std::function<void(GameObject*, std::size_t)> assign);
+    // Where the scene names read go ({file, path, name}), for the validator; none are kept unless set.
+    void CollectSceneNames(std::vector<LoadIssue>* sink) { sceneNames_ = sink; }
+    void NoteSceneName(const std::string& name) {
+        if (sceneNames_) sceneNames_->push_back({file_, Path(), name});
+    }
+    // The objects outside a copied subtree that the copy's references name, by position.
+    void SetOutside(std::vector<Ref<GameObject>> outside) { outside_ = std::move(outside); }
     void AddFixup(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
     // A prefab read on its own cannot see the file that places it: references that leave it ("../id"
     // past its top, "/id") are left unresolved instead of reported (the placing file checks them).
     void SetOuterRefsUnchecked(bool unchecked) { outerRefsUnchecked_ = unchecked; }
     void RunFixups();
 
+    // At most this many problems are listed for one file; the rest are counted in a last line.
+    static constexpr std::size_t kMaxIssues = 200;
+
 private:
+    bool ParseRef(const nlohmann::json& value, bool allowIndex, std::string& id, std::size_t& index,
+                  bool& indexed, GameObject*& outside);
+
     std::string file_;
     std::vector<LoadIssue>& issues_;
     Engine* engine_;
     std::vector<std::string> path_;
     std::string prefix_;
     std::vector<std::string> enclosing_;  // prefixes of the files and instances around this one
+    std::vector<std::pair<std::string, std::vector<std::string>>> outerFiles_;  // their files and paths
     std::map<std::string, GameObject*> ids_;
     std::vector<std::function<void()>> fixups_;
+    std::vector<Ref<GameObject>> outside_;
+    std::vector<LoadIssue>* sceneNames_ = nullptr;
     bool outerRefsUnchecked_ = false;
+    std::size_t reported_ = 0;  // problems this context has listed
 };
 
-// How references are written: as readable paths in dumps, as ids (inside) or live handles (outside)
-// when copying a subtree.
+// How references are written: as readable paths in dumps, as ids (inside) or positions in a table of
+// outside objects when copying a subtree.
 class WriteContext {
 public:
     std::function<nlohmann::json(const GameObject*)> objectRef;
@@ -124,6 +155,37 @@ template <class E>
 struct EnumNames;
 
 namespace detail {
+// A JSON integer as a 64-bit signed value; false for non-integers and unsigned values above INT64_MAX
+// (which the library would otherwise wrap to negative numbers).
+inline bool ToInt64(const nlohmann::json& v, std::int64_t& out) {
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return false;
+        out = static_cast<std::int64_t>(v.get<std::uint64_t>());
+        return true;
+    }
+    if (!v.is_number_integer()) return false;
+    out = v.get<std::int64_t>();
+    return true;
+}
+// A JSON integer that fits an int; false for anything else.
+inline bool ToInt(const nlohmann::json& v, int& out) {
+    std::int64_t n = 0;
+    if (!ToInt64(v, n) || n < INT32_MIN || n > INT32_MAX) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+// A JSON number that a float (or double) holds without overflowing to infinity; false otherwise.
+template <class F = float>
+bool ToFloat(const nlohmann::json& v, F& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!(d >= -static_cast<double>(std::numeric_limits<F>::max()) &&
+          d <= static_cast<double>(std::numeric_limits<F>::max())))
+        return false;
+    out = static_cast<F>(d);
+    return true;
+}
+
 template <class E, class = void>
 constexpr bool kHasEnumNames = false;
 template <class E>
@@ -155,13 +217,15 @@ struct Codec {
     static void Read(const nlohmann::json& v, T& out, ReadContext& ctx) {
         if constexpr (detail::kHasEnumNames<T>) {
             constexpr auto count = static_cast<std::int64_t>(std::size(EnumNames<T>::names));
-            if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() >= count)
+            std::int64_t n = -1;
+            if (!detail::ToInt64(v, n) || n < 0 || n >= count)
                 return ctx.Error(std::string("expected a ") + EnumNames<T>::kind + ": " +
                                  detail::EnumList<T>());
-            out = static_cast<T>(v.get<std::int64_t>());
+            out = static_cast<T>(n);
         } else if constexpr (std::is_enum_v<T>) {
-            if (!v.is_number_integer()) return ctx.Error("expected an integer (enumeration value)");
-            out = static_cast<T>(v.get<std::int64_t>());
+            int n = 0;
+            if (!detail::ToInt(v, n)) return ctx.Error("expected an integer (enumeration value)");
+            out = static_cast<T>(n);
         } else {
             const TypeInfo* type = RegisteredType(std::type_index(typeid(T)));
             if (!type) return ctx.Error("this record type is not registered");
@@ -193,9 +257,7 @@ struct Codec<int> {
     static std::string Kind() { return "int"; }
     static void Read(const nlohmann::json& v, int& out, ReadContext& ctx) {
         if (!v.is_number_integer()) return ctx.Error("expected an integer");
-        auto n = v.get<std::int64_t>();
-        if (n < INT32_MIN || n > INT32_MAX) return ctx.Error("integer out of the 32-bit range");
-        out = static_cast<int>(n);
+        if (!detail::ToInt(v, out)) return ctx.Error("integer out of the 32-bit range");
     }
     static nlohmann::json Write(int value, WriteContext&) { return value; }
 };
@@ -205,7 +267,7 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static std::string Kind() { return "float"; }
     static void Read(const nlohmann::json& v, F& out, ReadContext& ctx) {
         if (!v.is_number()) return ctx.Error("expected a number");
-        out = v.get<F>();
+        if (!detail::ToFloat(v, out)) return ctx.Error("number out of range");
     }
     static nlohmann::json Write(F value, WriteContext&) { return value; }
 };
@@ -276,6 +338,22 @@ struct Codec<std::vector<E>> {
     }
 };
 
+namespace detail {
+// Which of `object`'s components of type T `target` is, and how many it has.
+template <class T>
+std::pair<std::size_t, std::size_t> PositionAmong(const GameObject& object, const T* target) {
+    std::size_t index = 0, count = 0;
+    for (const auto& c : object.Components())
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (t == target) index = count;
+            ++count;
+        }
+    return {index, count};
+}
+// A reference to one of several components of a type on its object: {"object": ref, "index": i}.
+nlohmann::json IndexedRef(nlohmann::json object, std::size_t index);
+}  // namespace detail
+
 template <class T>
 struct Codec<Ref<T>> {
     static std::string Kind() {
@@ -289,21 +367,23 @@ struct Codec<Ref<T>> {
         if constexpr (std::is_same_v<T, GameObject>) {
             ctx.ReadObjectRef(v, [field](GameObject* o) { *field = Ref<GameObject>(o); });
         } else {
-            ctx.ReadObjectRef(
-                v, [field](GameObject* o) { *field = Ref<T>(o->GetComponent<T>()); },
-                [](GameObject* o) -> std::string {
-                    if (o->GetComponent<T>()) return {};
-                    return "object '" + o->Name() + "' has no " + RegisteredName(std::type_index(typeid(T)));
-                });
+            ctx.ReadComponentRef(
+                v, RegisteredName(std::type_index(typeid(T))),
+                [](GameObject* o) { return o->GetComponents<T>().size(); },
+                [field](GameObject* o, std::size_t i) { *field = Ref<T>(o->GetComponents<T>()[i]); });
         }
     }
     static nlohmann::json Write(const Ref<T>& value, WriteContext& ctx) {
         T* target = value.Get();
         if (!target) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>)
+        if constexpr (std::is_same_v<T, GameObject>) {
             return ctx.RefOf(target);
-        else
-            return ctx.RefOf(&target->GetGameObject());
+        } else {
+            // Named by position only where the object has several, so that a plain id stays unambiguous.
+            auto [index, count] = detail::PositionAmong<T>(target->GetGameObject(), target);
+            nlohmann::json object = ctx.RefOf(&target->GetGameObject());
+            return count > 1 ? detail::IndexedRef(std::move(object), index) : object;
+        }
     }
 };
 

@@ -1,9 +1,9 @@
 // The content folder: scenes, prefabs, assets and resources of the shipped game (or a test fixture).
 //
 //   content/project.json        {"startScene": "Splash"}
-//   content/assets/*.json       {"sprites": [...], "textures": [...], "clips": [{"name", "length"}], "materials": [...]}
-//   content/scenes/NAME.json    {"objects": [ object... ]}
-//   content/prefabs/NAME.json   one object (with children); in sub-folders the name is the path
+//   content/assets/*.json       {"sprites": [...], "textures": [...], "clips": [{"name", "length"}],
+//   "materials": [...]} content/scenes/NAME.json    {"objects": [ object... ]} content/prefabs/NAME.json one
+//   object (with children); in sub-folders the name is the path
 //                               without ".json" ("levels/home/07")
 //   content/resources/PATH/*.json   {"type": "RegisteredRecord", "fields": {...}}, found by resource path
 //
@@ -11,8 +11,11 @@
 // "components": [{"type", "enabled", "fields": {...}}], "children": [...]}; a prefab instance:
 // {"prefab": "NAME", "id", ...object keys that override the prefab root..., "overrides": {"childId":
 // {"active": false, "components": {"Text": {"text": "50"}}}}}. Ids are unique in their file; inside an
-// instance the prefab's ids become "instanceId/childId". Loading never trusts a file: any problem is
-// reported with file and JSON path, and the scene is not loaded.
+// instance the prefab's ids become "instanceId/childId". A reference names an object id; one to a
+// component names the object's only component of the field's type, or {"object": "id", "index": i}
+// for the i-th of several (an event call says "index" beside "component"). Loading never trusts a
+// file: any problem is reported with file and JSON path, and the scene is not loaded. Files are read
+// only when they are regular files of at most 8 MiB nesting at most 128 deep.
 #pragma once
 
 #include <filesystem>
@@ -83,11 +86,13 @@ public:
     // Builds a scene (dormant) and reports every problem; used by BuildScene and the validator.
     bool BuildScene(Engine& engine, std::string_view name, std::vector<LoadIssue>& issues,
                     std::vector<GameObject*>* roots = nullptr) const;
-    // The JSON of a prefab (parsed once); false when there is none or it cannot be read.
+    // The JSON of a prefab (parsed once); false when there is none, it cannot be read or it is not one
+    // object (the problem goes to `issues`).
     bool PrefabDocument(std::string_view name, nlohmann::json& out, std::vector<LoadIssue>& issues) const;
 
     // Places a prefab under `parent` (a root when null), entered into the lifecycle at once.
-    GameObject* InstantiatePrefab(Engine& engine, std::string_view name, GameObject* parent, std::string& error);
+    GameObject* InstantiatePrefab(Engine& engine, std::string_view name, GameObject* parent,
+                                  std::string& error);
 
     // Every JSON document under resources/<path>/, in file-name order (empty when there is none).
     std::vector<Resource> LoadResources(std::string_view path) const;
@@ -100,9 +105,11 @@ public:
     }
     bool IsResourceOfType(const Resource& resource, std::string_view typeName) const;
 
-    // Every problem of the content: each scene and prefab built and discarded, each resource read
-    // as its declared type, scenes that nothing reachable from the start scene names, and what the
-    // registered scene checks find. Their warnings go to `warnings` when given.
+    // Every problem of the content: a folder without project.json or scenes, each scene and prefab
+    // built and discarded, each resource read as its declared type, scene names (fields marked
+    // NamesScene) that name no scene, and what the registered scene checks find. Warnings go to
+    // `warnings` when given: scenes that nothing reachable from the start scene names, and the
+    // checks' own.
     std::vector<LoadIssue> Validate(Engine& engine, std::vector<LoadIssue>* warnings = nullptr) const;
 
     // Puts the assets of the folder into the engine's asset table (done by Install).
@@ -111,11 +118,14 @@ public:
     static Content& Install(Engine& engine, std::unique_ptr<Content> content, std::vector<LoadIssue>& issues);
 
 private:
+    bool BuildScene(Engine& engine, std::string_view name, std::vector<LoadIssue>& issues,
+                    std::vector<GameObject*>* roots, std::vector<LoadIssue>* sceneNames) const;
     bool ReadResourceInto(const Resource& resource, const TypeInfo& type, void* out,
-                          std::vector<LoadIssue>& issues) const;
+                          std::vector<LoadIssue>& issues, std::vector<LoadIssue>* sceneNames = nullptr) const;
 
     std::filesystem::path dir_;
     std::string startScene_;
+    bool hasProject_ = false;  // project.json is there (readable or not)
     std::map<std::string, std::filesystem::path, std::less<>> scenes_;
     std::map<std::string, std::filesystem::path, std::less<>> prefabs_;
     mutable std::map<std::string, nlohmann::json, std::less<>> prefabCache_;

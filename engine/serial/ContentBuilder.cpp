@@ -1,6 +1,7 @@
 // Building objects from content JSON: scenes, prefab instances with their overrides, component settings.
 #include "engine/serial/Content.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,10 @@ namespace detail {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+// Bounds on what one file may build, prefabs included, so that hostile content fails with a message
+// instead of exhausting the stack or memory (the shipped content nests about 10 deep).
+constexpr int kMaxObjectDepth = 64;
+constexpr std::size_t kMaxObjects = 50000;
 
 // The registered type that declares `field`, searching `type` and its bases.
 std::pair<const TypeInfo*, const FieldInfo*> FindFieldOwner(const TypeInfo& type, std::string_view field) {
@@ -39,7 +44,18 @@ GameObject* ObjectBuilder::Build(const nlohmann::json& node, GameObject* parent,
         ctx_.Error("expected an object");
         return nullptr;
     }
+    if (objectDepth_ >= kMaxObjectDepth) {
+        ctx_.Error("objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+        return nullptr;
+    }
+    if (built_ >= kMaxObjects) {
+        if (built_++ == kMaxObjects)
+            ctx_.Error("more than " + std::to_string(kMaxObjects) +
+                       " objects in one file (prefabs included)");
+        return nullptr;
+    }
     if (node.contains("prefab")) return BuildInstance(node, parent, depth);
+    ++built_;
     static const std::set<std::string, std::less<>> kKeys = {"id",     "name",      "tag",        "layer",
                                                              "active", "transform", "components", "children"};
     for (auto& [key, value] : node.items())
@@ -83,10 +99,12 @@ GameObject* ObjectBuilder::Build(const nlohmann::json& node, GameObject* parent,
         if (!list.is_array()) {
             ctx_.Error("expected a list of objects");
         } else {
+            ++objectDepth_;
             for (std::size_t i = 0; i < list.size(); ++i) {
                 auto item = ctx_.At(i);
                 Build(list[i], object, depth);
             }
+            --objectDepth_;
         }
     }
     return object;
@@ -165,28 +183,35 @@ void ObjectBuilder::BuildComponent(const nlohmann::json& node, GameObject& objec
 }
 
 GameObject* ObjectBuilder::BuildInstance(const nlohmann::json& node, GameObject* parent, int depth) {
-    auto prefabScope = ctx_.At("prefab");
-    if (!node["prefab"].is_string()) {
-        ctx_.Error("expected the name of a prefab");
+    auto atPrefab = [&](const std::string& message) {
+        auto scope = ctx_.At("prefab");
+        ctx_.Error(message);
         return nullptr;
-    }
+    };
+    if (!node["prefab"].is_string() || node["prefab"].get<std::string>().empty())
+        return atPrefab("expected the name of a prefab");
     std::string prefabName = node["prefab"].get<std::string>();
-    if (depth >= kMaxPrefabDepth) {
-        ctx_.Error("prefabs nest more than " + std::to_string(kMaxPrefabDepth) + " deep (does '" +
-                   prefabName + "' contain itself?)");
-        return nullptr;
+    std::string label = "prefabs/" + prefabName + ".json";
+    if (std::find(chain_.begin(), chain_.end(), prefabName) != chain_.end()) {
+        std::string cycle;
+        for (auto it = std::find(chain_.begin(), chain_.end(), prefabName); it != chain_.end(); ++it)
+            cycle += *it + " -> ";
+        return atPrefab("prefab '" + prefabName + "' contains itself (" + cycle + prefabName + ")");
     }
+    if (depth >= kMaxPrefabDepth)
+        return atPrefab("prefabs nest more than " + std::to_string(kMaxPrefabDepth) + " deep");
     std::vector<LoadIssue> prefabIssues;
     nlohmann::json tree;
     if (!content_.PrefabDocument(prefabName, tree, prefabIssues)) {
-        ctx_.Error(prefabIssues.empty()
-                       ? "there is no prefab '" + prefabName + "'"
-                       : "prefab '" + prefabName + "' cannot be read: " + prefabIssues[0].message);
-        return nullptr;
+        if (prefabIssues.empty()) return atPrefab("there is no prefab '" + prefabName + "'");
+        const LoadIssue& why = prefabIssues.front();
+        return atPrefab("prefab '" + prefabName + "' cannot be used: " + why.file + ": " + why.path + ": " +
+                        why.message);
     }
     std::string id;
     if (node.contains("id") && node["id"].is_string()) id = node["id"].get<std::string>();
     if (id.empty()) {
+        auto scope = ctx_.At("id");
         ctx_.Error("a prefab instance needs a non-empty string \"id\"");
         return nullptr;
     }
@@ -194,6 +219,7 @@ GameObject* ObjectBuilder::BuildInstance(const nlohmann::json& node, GameObject*
     for (auto& [key, value] : node.items()) {
         if (key == "prefab" || key == "id" || key == "overrides") continue;
         if (key == "components" || key == "children") {
+            auto scope = ctx_.At(key);
             ctx_.Error("a prefab instance changes components through \"overrides\"");
             continue;
         }
@@ -201,19 +227,20 @@ GameObject* ObjectBuilder::BuildInstance(const nlohmann::json& node, GameObject*
     }
     if (node.contains("overrides")) ApplyOverrides(tree, node["overrides"]);
     if (!tree.contains("id")) tree["id"] = "root";
-    std::string rootId = tree["id"].is_string() ? tree["id"].get<std::string>() : "root";
     std::string qualifiedInstance = ctx_.Qualify(id);
-    std::string outerFile = ctx_.File();
-    std::string where = ctx_.Path();
-    ctx_.EnterPrefab(qualifiedInstance);
-    ctx_.SetFile("prefabs/" + prefabName + ".json (placed at " + outerFile + " " + where + ")");
+    // A prefab read on its own (validated, or placed at run time) is its own file.
+    std::string file =
+        ctx_.File() == label ? label : label + " (placed at " + ctx_.File() + " " + ctx_.Path() + ")";
+    ctx_.EnterPrefab(qualifiedInstance, std::move(file));
+    chain_.push_back(prefabName);
     GameObject* root = Build(tree, parent, depth + 1);
-    ctx_.SetFile(outerFile);
+    chain_.pop_back();
     ctx_.LeavePrefab();
-    if (root && !ctx_.DeclareId(qualifiedInstance, root))
+    if (root && !ctx_.DeclareId(qualifiedInstance, root)) {
+        auto scope = ctx_.At("id");
         ctx_.Error("the id '" + id + "' is used twice in this file");
+    }
     if (root && !tree.contains("name")) root->SetName(id);
-    (void)rootId;
     return root;
 }
 
@@ -242,24 +269,33 @@ void ObjectBuilder::ApplyOverrides(nlohmann::json& tree, const nlohmann::json& o
                 continue;
             }
             for (auto& [type, fields] : value.items()) {
+                auto typeScope = ctx_.At(type);
                 nlohmann::json* component = nullptr;
                 if (node->contains("components") && (*node)["components"].is_array())
                     for (auto& c : (*node)["components"])
-                        if (c.is_object() && c.value("type", std::string()) == type) {
+                        if (c.is_object() && c.contains("type") && c["type"] == type) {
                             component = &c;
                             break;
                         }
                 if (!component) {
-                    auto typeScope = ctx_.At(type);
                     ctx_.Error("object '" + target + "' of the prefab has no " + type);
                     continue;
                 }
-                if (!fields.is_object()) continue;
+                if (!fields.is_object()) {
+                    ctx_.Error("expected {\"field\": value}");
+                    continue;
+                }
+                nlohmann::json& own = (*component)["fields"];
+                if (own.is_null()) own = nlohmann::json::object();
+                if (!own.is_object()) {
+                    ctx_.Error("the prefab's " + type + " has no object of fields to change");
+                    continue;
+                }
                 for (auto& [field, v] : fields.items()) {
                     if (field == "enabled")
                         (*component)["enabled"] = v;
                     else
-                        (*component)["fields"][field] = v;
+                        own[field] = v;
                 }
             }
         }
@@ -287,6 +323,7 @@ void ObjectBuilder::ReadComponentFields(const TypeInfo& type, Component& compone
             continue;
         }
         field->read(owner->fromComponent(&component), value, ctx);
+        if (field->namesScene && value.is_string()) ctx.NoteSceneName(value.get<std::string>());
     }
 }
 
@@ -303,6 +340,11 @@ bool Content::BuildScene(Engine& engine, std::string_view name, std::string& err
 
 bool Content::BuildScene(Engine& engine, std::string_view name, std::vector<LoadIssue>& issues,
                          std::vector<GameObject*>* roots) const {
+    return BuildScene(engine, name, issues, roots, nullptr);
+}
+
+bool Content::BuildScene(Engine& engine, std::string_view name, std::vector<LoadIssue>& issues,
+                         std::vector<GameObject*>* roots, std::vector<LoadIssue>* sceneNames) const {
     auto it = scenes_.find(name);
     std::string label = "scenes/" + std::string(name) + ".json";
     if (it == scenes_.end()) {
@@ -313,6 +355,7 @@ bool Content::BuildScene(Engine& engine, std::string_view name, std::vector<Load
     if (!ReadJsonFile(it->second, label, doc, issues)) return false;
     std::size_t before = issues.size();
     ReadContext ctx(label, issues, &engine);
+    ctx.CollectSceneNames(sceneNames);
     std::vector<GameObject*> built;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         issues.push_back({label, "/", "a scene is {\"objects\": [...]}"});

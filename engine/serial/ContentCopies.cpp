@@ -57,7 +57,8 @@ nlohmann::json WriteObjectTree(const GameObject& object, WriteContext& ctx, bool
 
 GameObject* Instantiate(const GameObject& original, GameObject* parent) {
     Engine& engine = original.GetEngine();
-    // Ids for every object of the copied subtree; references to anything else stay live.
+    // Ids for every object of the copied subtree; references to anything else go through a table of
+    // the outside objects that only this copy hands its reader, so the copy's JSON names no live slots.
     std::map<const GameObject*, std::string> ids;
     std::vector<const GameObject*> stack{&original};
     while (!stack.empty()) {
@@ -67,11 +68,15 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
         for (const GameObject* c : o->Children())
             stack.push_back(c);
     }
+    std::vector<Ref<GameObject>> outside;
+    std::map<const GameObject*, std::size_t> outsideAt;
     WriteContext writer;
     writer.objectRef = [&](const GameObject* o) -> nlohmann::json {
         auto it = ids.find(o);
         if (it != ids.end()) return it->second;
-        return {{"live", {o->Slot(), o->Serial()}}};
+        auto [at, fresh] = outsideAt.emplace(o, outside.size());
+        if (fresh) outside.emplace_back(const_cast<GameObject*>(o));
+        return {{"outside", at->second}};
     };
     std::function<nlohmann::json(const GameObject&)> write = [&](const GameObject& o) {
         nlohmann::json node = WriteObjectTree(o, writer, false);
@@ -95,6 +100,7 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
     nlohmann::json tree = write(original);
     std::vector<LoadIssue> issues;
     ReadContext ctx("copy of " + original.Path(), issues, &engine);
+    ctx.SetOutside(std::move(outside));
     Content* content = Content::Of(engine);
     static const Content kNoContent = [] {
         std::vector<LoadIssue> ignored;

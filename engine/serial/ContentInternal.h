@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,13 +15,25 @@
 
 namespace hr::detail {
 
-// Reads a JSON file; false with an issue under `label` when it cannot be read or is not JSON.
+// How deep lists and objects may nest in a content file (the shipped content needs about 15).
+inline constexpr int kMaxJsonDepth = 128;
+
+// Parses content JSON; false with an issue under `label` when it is not JSON or nests too deep.
+bool ParseJson(std::string_view text, const std::string& label, nlohmann::json& out,
+               std::vector<LoadIssue>& issues);
+// Reads a JSON file; false with an issue under `label` when it is not a readable regular file of
+// bounded size, is not JSON or nests too deep.
 bool ReadJsonFile(const std::filesystem::path& file, const std::string& label, nlohmann::json& out,
                   std::vector<LoadIssue>& issues);
-// The .json files directly in `dir`, by stem.
-std::map<std::string, std::filesystem::path, std::less<>> ListJson(const std::filesystem::path& dir);
+// The .json entries directly in `dir`, by stem; a folder that cannot be listed goes to `issues`
+// under `label` when given.
+std::map<std::string, std::filesystem::path, std::less<>> ListJson(const std::filesystem::path& dir,
+                                                                   const std::string& label = {},
+                                                                   std::vector<LoadIssue>* issues = nullptr);
 // Prefabs by their path under the folder, without ".json": "Checkpoint", "levels/home/07".
-std::map<std::string, std::filesystem::path, std::less<>> ListJsonTree(const std::filesystem::path& dir);
+std::map<std::string, std::filesystem::path, std::less<>> ListJsonTree(
+    const std::filesystem::path& dir, const std::string& label = {},
+    std::vector<LoadIssue>* issues = nullptr);
 
 // Builds objects from content JSON into an engine, dormant; reports problems through the context.
 class ObjectBuilder {
@@ -49,6 +62,9 @@ private:
     const Content& content_;
     Engine& engine_;
     ReadContext& ctx_;
+    std::vector<std::string> chain_;  // the prefabs being placed, outermost first
+    int objectDepth_ = 0;             // children levels entered, across prefabs
+    std::size_t built_ = 0;           // objects made so far
 };
 
 }  // namespace hr::detail

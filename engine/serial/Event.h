@@ -26,6 +26,7 @@ struct EventCall {
     std::string operation;
     EventArg argument;
     bool dynamic = false;   // pass the event's value instead of `argument`
+    std::size_t index = 0;  // which of the target's components of that type, when it has several
 };
 
 // The scene-bound half of an event.
@@ -60,7 +61,9 @@ private:
 };
 
 namespace detail {
-inline EventArg ToEventArg() { return {}; }
+inline EventArg ToEventArg() {
+    return {};
+}
 template <class A>
 EventArg ToEventArg(const A& a) {
     if constexpr (std::is_same_v<A, int> || std::is_same_v<A, float> || std::is_same_v<A, bool> ||

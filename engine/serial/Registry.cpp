@@ -7,6 +7,10 @@
 
 namespace hr {
 
+using detail::ToFloat;
+using detail::ToInt;
+using detail::ToInt64;
+
 const char* ToString(ArgKind kind) {
     switch (kind) {
         case ArgKind::None:
@@ -43,6 +47,13 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->baseInfo)
         if (t == &other) return true;
     return false;
+}
+
+std::size_t CountOfType(const GameObject& object, const TypeInfo& type) {
+    std::size_t n = 0;
+    for (const auto& c : object.Components())
+        if (const TypeInfo* t = Registry::Get().TypeOf(*c); t && t->IsA(type)) ++n;
+    return n;
 }
 
 Registry& Registry::Get() {
@@ -134,6 +145,7 @@ void ReadRecord(const TypeInfo& type, void* object, const nlohmann::json& value,
             continue;
         }
         field->read(object, v, ctx);
+        if (field->namesScene && v.is_string()) ctx.NoteSceneName(v.get<std::string>());
     }
 }
 
@@ -176,25 +188,115 @@ GameObject* ReadContext::ObjectById(const std::string& qualifiedId) const {
     return it == ids_.end() ? nullptr : it->second;
 }
 
-void ReadContext::ReadObjectRef(const nlohmann::json& value, std::function<void(GameObject*)> assign,
-                                std::function<std::string(GameObject*)> check) {
-    if (value.is_null()) return;
-    std::string id;
+void ReadContext::ErrorAt(const std::string& path, std::string message) {
+    if (reported_ > kMaxIssues) return;
+    if (reported_++ == kMaxIssues) {
+        issues_.push_back({file_, path, "more problems follow that are not listed"});
+        return;
+    }
+    issues_.push_back({file_, path, std::move(message)});
+}
+
+nlohmann::json detail::IndexedRef(nlohmann::json object, std::size_t index) {
+    if (!object.is_object()) object = {{"object", std::move(object)}};
+    object["index"] = index;
+    return object;
+}
+
+namespace {
+// What is wrong with naming the `index`-th of an object's `count` components of a type (`indexed`:
+// the index was written), or nothing; `hint` says how to write an index.
+std::string WhichComponent(const GameObject& o, const std::string& type, std::size_t count, std::size_t index,
+                           bool indexed, const char* hint) {
+    if (count == 0) return "object '" + o.Name() + "' has no " + type;
+    if (!indexed && count > 1)
+        return "object '" + o.Name() + "' has " + std::to_string(count) + " " + type +
+               " components: say which with " + hint;
+    if (index >= count)
+        return "object '" + o.Name() + "' has only " + std::to_string(count) + " " + type + " component" +
+               (count == 1 ? "" : "s") + ", not one at index " + std::to_string(index);
+    return {};
+}
+}  // namespace
+
+// The forms of a reference: "id", {"object": "id"} (with "index" where a component is meant), null,
+// and inside a copy {"outside": i}. False with the problem reported; `id` empty for null.
+bool ReadContext::ParseRef(const nlohmann::json& value, bool allowIndex, std::string& id, std::size_t& index,
+                           bool& indexed, GameObject*& outside) {
+    const char* expected = allowIndex
+                               ? "expected an object id (a string), {\"object\": id, \"index\": i} or null"
+                               : "expected an object id (a string) or null";
+    outside = nullptr;
+    indexed = false;
+    index = 0;
+    if (value.is_null()) return true;
     if (value.is_string()) {
         id = value.get<std::string>();
-    } else if (value.is_object() && value.contains("object") && value["object"].is_string()) {
-        id = value["object"].get<std::string>();
-    } else if (value.is_object() && value.contains("live") && value["live"].is_array() &&
-               value["live"].size() == 2) {
-        // A copy's reference to something outside the copied subtree: the live object itself.
-        auto slot = value["live"][0].get<std::uint32_t>();
-        auto serial = value["live"][1].get<std::uint64_t>();
-        auto* target = dynamic_cast<GameObject*>(detail::Resolve(slot, serial));
-        if (target && (!check || check(target).empty())) assign(target);
-        return;
-    } else {
-        return Error("expected an object id (a string) or null");
+        if (id.empty()) {
+            Error("an object id is not empty");
+            return false;
+        }
+        return true;
     }
+    if (!value.is_object()) {
+        Error(expected);
+        return false;
+    }
+    bool ok = true;
+    bool named = false;
+    for (auto& [key, v] : value.items()) {
+        auto scope = At(key);
+        if (key == "object" && v.is_string() && !v.get<std::string>().empty()) {
+            id = v.get<std::string>();
+            named = true;
+        } else if (key == "index" && allowIndex) {
+            std::int64_t n = -1;
+            if (!detail::ToInt64(v, n) || n < 0) {
+                Error("expected the component's position among those of its type (0, 1, ...)");
+                ok = false;
+            } else {
+                index = static_cast<std::size_t>(n);
+                indexed = true;
+            }
+        } else if (key == "outside" && !outside_.empty()) {
+            // Only a copy sets this table: a content file cannot name live objects.
+            std::int64_t n = -1;
+            if (!detail::ToInt64(v, n) || n < 0 || static_cast<std::size_t>(n) >= outside_.size()) {
+                Error("expected a position in the copy's table of outside objects");
+                ok = false;
+            } else {
+                outside = outside_[static_cast<std::size_t>(n)].Get();
+                named = true;
+            }
+        } else if (key == "object") {
+            Error("expected an object id (a non-empty string)");
+            ok = false;
+        } else {
+            Error("unknown key '" + key + "' of a reference");
+            ok = false;
+        }
+    }
+    if (ok && !named) {
+        Error(expected);
+        ok = false;
+    }
+    return ok;
+}
+
+void ReadContext::ReadObjectRef(const nlohmann::json& value, std::function<void(GameObject*)> assign,
+                                std::function<std::string(GameObject*)> check) {
+    std::string id;
+    std::size_t index = 0;
+    bool indexed = false;
+    GameObject* outside = nullptr;
+    if (!ParseRef(value, false, id, index, indexed, outside)) return;
+    if (outside) {
+        if (std::string problem = check ? check(outside) : std::string(); !problem.empty())
+            return Error(problem);
+        assign(outside);
+        return;
+    }
+    if (id.empty()) return;  // null, or an outside object that no longer exists
     // "../id" climbs one prefab instance per "../"; "/id" goes to the outermost file.
     std::string qualified;
     bool outer = false;  // the reference leaves the prefab it is written in
@@ -214,18 +316,38 @@ void ReadContext::ReadObjectRef(const nlohmann::json& value, std::function<void(
     } else {
         qualified = Qualify(id);
     }
-    std::string where = Path();
-    fixups_.push_back(
-        [this, qualified, id, where, outer, assign = std::move(assign), check = std::move(check)] {
-            GameObject* target = ObjectById(qualified);
-            if (!target && outer && outerRefsUnchecked_) return;
-            if (!target) return ErrorAt(where, "there is no object with id '" + id + "'");
-            if (check) {
-                std::string problem = check(target);
-                if (!problem.empty()) return ErrorAt(where, problem);
-            }
-            assign(target);
-        });
+    // Settled at the end, and reported against the file the reference is written in.
+    fixups_.push_back([this, qualified, id, file = file_, where = Path(), outer, assign = std::move(assign),
+                       check = std::move(check)] {
+        GameObject* target = ObjectById(qualified);
+        if (!target && outer && outerRefsUnchecked_) return;
+        std::string problem =
+            target ? (check ? check(target) : std::string()) : "there is no object with id '" + id + "'";
+        if (problem.empty()) return assign(target);
+        std::string current = std::exchange(file_, file);
+        ErrorAt(where, std::move(problem));
+        file_ = std::move(current);
+    });
+}
+
+void ReadContext::ReadComponentRef(const nlohmann::json& value, const std::string& typeName,
+                                   std::function<std::size_t(GameObject*)> count,
+                                   std::function<void(GameObject*, std::size_t)> assign) {
+    std::string id;
+    std::size_t index = 0;
+    bool indexed = false;
+    GameObject* outside = nullptr;
+    if (!ParseRef(value, true, id, index, indexed, outside)) return;
+    auto problem = [typeName, count, index, indexed](GameObject* o) -> std::string {
+        return WhichComponent(*o, typeName, count(o), index, indexed, "{\"object\": id, \"index\": i}");
+    };
+    auto pick = [assign, index](GameObject* o) { assign(o, index); };
+    if (id.empty() && !outside) return;
+    if (outside) {
+        if (std::string why = problem(outside); !why.empty()) return Error(why);
+        return pick(outside);
+    }
+    ReadObjectRef(nlohmann::json(id), std::move(pick), std::move(problem));
 }
 
 void ReadContext::RunFixups() {
@@ -246,11 +368,11 @@ bool detail::ReadFloats(const nlohmann::json& v, float* out, int count, ReadCont
         return false;
     }
     for (int i = 0; i < size; ++i) {
-        if (!v[i].is_number()) {
-            ctx.Error("expected a list of " + std::to_string(count) + " numbers");
+        if (!ToFloat(v[i], out[i])) {
+            auto scope = ctx.At(static_cast<std::size_t>(i));
+            ctx.Error(v[i].is_number() ? "number out of range" : "expected a number");
             return false;
         }
-        out[i] = v[i].get<float>();
     }
     if (size == count - 1) out[count - 1] = 1.0f;
     return true;
@@ -289,12 +411,42 @@ void Codec<BoundCalls>::Read(const nlohmann::json& v, BoundCalls& out, ReadConte
             continue;
         }
         call.operation = c["operation"].get<std::string>();
-        call.component = c.value("component", std::string("GameObject"));
-        call.dynamic = c.value("dynamic", false);
+        call.component = "GameObject";
+        bool indexed = false;
+        bool keysOk = true;
+        for (auto& [key, value] : c.items()) {
+            auto keyScope = ctx.At(key);
+            if (key == "component") {
+                if (value.is_string())
+                    call.component = value.get<std::string>();
+                else
+                    ctx.Error("expected the name of a component type, or \"GameObject\""), keysOk = false;
+            } else if (key == "dynamic") {
+                if (value.is_boolean())
+                    call.dynamic = value.get<bool>();
+                else
+                    ctx.Error("expected true or false"), keysOk = false;
+            } else if (key == "index") {
+                std::int64_t n = -1;
+                if (ToInt64(value, n) && n >= 0)
+                    call.index = static_cast<std::size_t>(n), indexed = true;
+                else
+                    ctx.Error("expected the component's position among those of its type (0, 1, ...)"),
+                        keysOk = false;
+            } else if (key != "target" && key != "operation" && key != "argument") {
+                ctx.Error("unknown key '" + key +
+                          "' of a call (target, component, index, operation, argument, dynamic)");
+            }
+        }
+        if (!keysOk) continue;
         ArgKind expected = ArgKind::None;
         if (call.component == "GameObject") {
             if (call.operation != "SetActive")
                 ctx.Error("GameObject has no operation '" + call.operation + "'");
+            if (indexed) {
+                auto keyScope = ctx.At("index");
+                ctx.Error("a call on the object itself takes no index");
+            }
             expected = ArgKind::Bool;
         } else if (const TypeInfo* type = Registry::Get().Find(call.component)) {
             const OperationInfo* op = type->FindOperation(call.operation);
@@ -309,15 +461,14 @@ void Codec<BoundCalls>::Read(const nlohmann::json& v, BoundCalls& out, ReadConte
         {
             auto targetScope = ctx.At("target");
             EventCall* slot = &call;
+            std::size_t index = call.index;
             ctx.ReadObjectRef(
                 c["target"], [slot](GameObject* o) { slot->target = Ref<GameObject>(o); },
-                [component](GameObject* o) -> std::string {
+                [component, index, indexed](GameObject* o) -> std::string {
                     if (component == "GameObject") return {};
                     const TypeInfo* type = Registry::Get().Find(component);
                     if (!type) return {};
-                    for (auto& comp : o->Components())
-                        if (const TypeInfo* t = Registry::Get().TypeOf(*comp); t && t->IsA(*type)) return {};
-                    return "object '" + o->Name() + "' has no " + component;
+                    return WhichComponent(*o, component, CountOfType(*o, *type), index, indexed, "\"index\"");
                 });
         }
         if (!c.contains("argument") || call.dynamic) continue;
@@ -327,18 +478,22 @@ void Codec<BoundCalls>::Read(const nlohmann::json& v, BoundCalls& out, ReadConte
             case ArgKind::None:
                 ctx.Error(call.operation + " takes no argument");
                 break;
-            case ArgKind::Int:
-                if (a.is_number_integer())
-                    call.argument = a.get<int>();
+            case ArgKind::Int: {
+                int n = 0;
+                if (ToInt(a, n))
+                    call.argument = n;
                 else
-                    ctx.Error("expected an integer argument");
+                    ctx.Error("expected an integer argument (32-bit)");
                 break;
-            case ArgKind::Float:
-                if (a.is_number())
-                    call.argument = a.get<float>();
+            }
+            case ArgKind::Float: {
+                float f = 0;
+                if (ToFloat(a, f))
+                    call.argument = f;
                 else
-                    ctx.Error("expected a number argument");
+                    ctx.Error("expected a number argument (within the range of a float)");
                 break;
+            }
             case ArgKind::Bool:
                 if (a.is_boolean())
                     call.argument = a.get<bool>();
@@ -367,6 +522,10 @@ nlohmann::json Codec<BoundCalls>::Write(const BoundCalls& value, WriteContext& c
                             {"component", call.component},
                             {"operation", call.operation}};
         if (call.dynamic) c["dynamic"] = true;
+        if (GameObject* target = call.target.Get(); target && call.component != "GameObject")
+            if (const TypeInfo* type = Registry::Get().Find(call.component);
+                type && CountOfType(*target, *type) > 1)
+                c["index"] = call.index;
         std::visit(
             [&](const auto& a) {
                 using A = std::decay_t<decltype(a)>;
@@ -382,7 +541,7 @@ nlohmann::json Codec<BoundCalls>::Write(const BoundCalls& value, WriteContext& c
 }
 
 bool InvokeOperation(GameObject& object, std::string_view typeName, std::string_view operation,
-                     const EventArg& arg) {
+                     const EventArg& arg, std::size_t index) {
     const TypeInfo* type = Registry::Get().Find(typeName);
     if (!type) return false;
     const OperationInfo* op = type->FindOperation(operation);
@@ -395,6 +554,10 @@ bool InvokeOperation(GameObject& object, std::string_view typeName, std::string_
     for (auto& comp : object.Components()) {
         const TypeInfo* t = Registry::Get().TypeOf(*comp);
         if (!t || !t->IsA(*type)) continue;
+        if (index > 0) {
+            --index;
+            continue;
+        }
         void* target = owner->fromComponent ? owner->fromComponent(comp.get()) : nullptr;
         if (!target) return false;
         object.GetEngine().Guard(comp.get(), op->name.c_str(), [&] { op->invoke(target, arg); });
@@ -415,7 +578,7 @@ void BoundCalls::Invoke(const EventArg& value) const {
                 if (auto* b = std::get_if<bool>(&arg)) target->SetActive(*b);
             continue;
         }
-        InvokeOperation(*target, call.component, call.operation, arg);
+        InvokeOperation(*target, call.component, call.operation, arg, call.index);
     }
 }
 

@@ -38,6 +38,7 @@ struct FieldInfo {
     std::string Kind() const { return kind ? kind() : std::string(); }
     std::function<void(void* object, const nlohmann::json& value, ReadContext& ctx)> read;
     std::function<nlohmann::json(const void* object, WriteContext& ctx)> write;
+    bool namesScene = false;  // a string that names a scene of the content (checked by the validator)
 };
 
 enum class ArgKind { None, Int, Float, Bool, String, Object };
@@ -55,7 +56,7 @@ struct TypeInfo {
     bool isComponent = false;
     std::uint8_t hooks = kHookNone;
     std::function<std::unique_ptr<Component>()> createComponent;
-    std::function<void*(Component*)> fromComponent;  // Component* -> T*, null when not a T
+    std::function<void*(Component*)> fromComponent;       // Component* -> T*, null when not a T
     std::function<std::shared_ptr<void>()> createRecord;  // a default record, for the validator
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
@@ -100,6 +101,12 @@ public:
 
     template <class M>
     TypeBuilder& Field(const char* name, M T::*member);
+    // Marks the field just declared as the name of a scene, so that the validator reports one that
+    // names no scene.
+    TypeBuilder& NamesScene() {
+        if (!info_.fields.empty()) info_.fields.back().namesScene = true;
+        return *this;
+    }
     template <class... A>
     TypeBuilder& Operation(const char* name, void (T::*fn)(A...));
     // Inherits the settings and operations of a registered base type.
@@ -139,12 +146,15 @@ struct TypeRegistration {
 // Adds a component of a registered type to an object (null with an error logged when unknown).
 Component* AddComponentByName(GameObject& object, std::string_view typeName);
 
-// Calls the registered operation `operation` of type `typeName` on the first component of that type
-// (or a type derived from it) on `object`, guarded like an event call: the seam through which a
+// How many components of `type` (or a type derived from it) `object` has.
+std::size_t CountOfType(const GameObject& object, const TypeInfo& type);
+
+// Calls the registered operation `operation` of type `typeName` on the `index`-th component of that
+// type (or a type derived from it) on `object`, guarded like an event call: the seam through which a
 // component reaches one that may not exist yet. False when the type, the component or the operation
 // is missing; nothing is logged then.
 bool InvokeOperation(GameObject& object, std::string_view typeName, std::string_view operation,
-                     const EventArg& arg = {});
+                     const EventArg& arg = {}, std::size_t index = 0);
 
 }  // namespace hr
 
@@ -175,10 +185,14 @@ constexpr ArgKind ArgKindOf() {
     // An enumeration is bound as its number; the operation checks the value it is given.
     if constexpr (std::is_same_v<D, int> || std::is_enum_v<D>)
         return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<D, Ref<GameObject>> || std::is_same_v<D, GameObject*>) return ArgKind::Object;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<D, Ref<GameObject>> || std::is_same_v<D, GameObject*>)
+        return ArgKind::Object;
     else
         static_assert(
             sizeof(D) == 0,

@@ -17,7 +17,7 @@ const hr::Sprite* GameModeData::LevelUnlockedSprite(int levelIndex) const {
 namespace {
 const hr::TypeRegistration<GameModeData> kGameModeData("GameModeData", [](auto& t) {
     t.Field("modeName", &GameModeData::modeName);
-    t.Field("sceneName", &GameModeData::sceneName);
+    t.Field("sceneName", &GameModeData::sceneName).NamesScene();
     t.Field("modeLevels", &GameModeData::modeLevels);
     t.Field("modeUnlockedSprite", &GameModeData::modeUnlockedSprite);
     t.Field("modeLockedSprite", &GameModeData::modeLockedSprite);

@@ -14,7 +14,7 @@ namespace {
 
 const hr::TypeRegistration<LoadingManager> kLoadingManager("LoadingManager", [](auto& t) {
     t.Field("loadingFiller", &LoadingManager::loadingFiller);
-    t.Field("sceneToLoad", &LoadingManager::sceneToLoad);
+    t.Field("sceneToLoad", &LoadingManager::sceneToLoad).NamesScene();
 });
 
 // Levels of the gameplay scene that an interstitial comes before.

@@ -193,13 +193,15 @@ TEST_F(SceneLoadTest, ValidatorReportsBrokenAndUnreachableScenes) {
     std::string notes = hr::FormatIssues(warnings);
     EXPECT_NE(notes.find("scenes/First.json: /: has a B"), std::string::npos) << notes;
     EXPECT_NE(notes.find("scenes/Nested.json: /: has a B"), std::string::npos) << notes;
-    EXPECT_EQ(notes.find("Broken"), std::string::npos) << "a scene that does not build is not checked";
+    EXPECT_EQ(notes.find("scenes/Broken.json: /: has a B"), std::string::npos)
+        << "a scene that does not build is not checked";
     EXPECT_EQ(text.find("prefabs/parts/Panel.json"), std::string::npos)
         << "a prefab on its own leaves references to its placing file unchecked: " << text;
     EXPECT_EQ(engine.ObjectCount(), 0u) << "the validator leaves no scene behind";
     EXPECT_NE(text.find("unknown component type 'NoSuchType'"), std::string::npos) << text;
-    EXPECT_NE(text.find("scenes/Second.json: /: scene 'Second' is unreachable"), std::string::npos) << text;
-    EXPECT_EQ(text.find("scene 'First' is unreachable"), std::string::npos);
+    EXPECT_NE(notes.find("scenes/Second.json: /: scene 'Second' is unreachable"), std::string::npos) << notes;
+    EXPECT_EQ(text.find("unreachable"), std::string::npos) << "an unreachable scene is only a warning";
+    EXPECT_EQ(notes.find("scene 'First' is unreachable"), std::string::npos);
 }
 
 }  // namespace
