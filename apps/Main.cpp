@@ -1,6 +1,7 @@
 // homeroom: the command-line runner. `run` plays a scene headless (optionally driven by a script) and
 // prints what happened, `validate` checks the content, `prefs` reads and writes the preferences store.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "apps/Prefs.h"
+#include "apps/runner/CommandLine.h"
 #include "apps/runner/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -25,13 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFailed = 1;  // the run, the check or the command did not succeed
-constexpr int kUsage = 2;   // the command line itself is wrong
+using hr::kFailed;
+using hr::kFaults;
+using hr::kUsage;
 
 // --- run ---------------------------------------------------------------------------------------
 
 struct RunArgs {
-    std::string content, scene, store, script, date, dump;
+    std::string content, scene, store, script, date, dump, log = "game";
     bool fresh = false;
     std::optional<double> dt, seconds;
 };
@@ -45,18 +48,14 @@ int Run(const RunArgs& args) {
         return kFailed;
     }
     hr::RunOptions options;
-    options.content = !args.content.empty()     ? fs::path(args.content)
-                      : !script.content.empty() ? script.content
-                                                : hr::DefaultContentDir();
-    options.scene = !args.scene.empty() ? args.scene : script.scene;
+    hr::TakeScriptSetUp(script, args.content, args.scene, options);
+    options.log = hr::ParseLogOutput(args.log).value_or(hr::LogOutput::Game);
     if (args.dt) {
-        if (!(*args.dt > 0.0 && *args.dt <= 1.0)) {
-            std::cerr << "--dt must be above 0 and at most 1 second\n";
+        if (!hr::CheckDt(*args.dt, error)) {
+            std::cerr << "--dt: " << error << "\n";
             return kUsage;
         }
         options.dt = static_cast<float>(*args.dt);
-    } else if (script.dt) {
-        options.dt = *script.dt;
     }
     if (args.seconds && !(*args.seconds >= 0.0 && std::isfinite(*args.seconds))) {
         std::cerr << "--seconds must be 0 or more\n";
@@ -95,11 +94,13 @@ int Run(const RunArgs& args) {
                              runner.QuitRequested() ? "the application quit" : "ended",
                              engine.time.frameCount, engine.time.realtime, engine.SceneName());
     if (!ok) std::cerr << runner.Error() << "\n";
+    std::string faults = hr::ScriptRunner::FaultSummary();
+    std::cerr << faults;
     if (!args.dump.empty() && !hr::WriteDump(engine, args.dump, error)) {
         std::cerr << error << "\n";
         return kFailed;
     }
-    return ok ? 0 : kFailed;
+    return !ok ? kFailed : !faults.empty() ? kFaults : 0;
 }
 
 // --- validate ----------------------------------------------------------------------------------
@@ -146,14 +147,17 @@ int main(int argc, char** argv) {
     hr::Log::SetEcho(false);  // `run` prints log lines itself, stamped with their frame
     if (auto cache = hr::DefaultCacheDir(); !cache.empty())
         hr::NavMeshWorld::defaultCacheDir = cache / "navmesh";
-    CLI::App app{"homeroom: the game's command-line runner (headless, scripted, deterministic)."};
+    CLI::App app{"homeroom: the game's command-line runner (headless, scripted, deterministic).", "homeroom"};
     app.require_subcommand(1);
     app.footer(std::string("\nThe content folder defaults to $HOMEROOM_CONTENT, else ") +
                HOMEROOM_SOURCE_DIR + "/content.\nThe store defaults to " + hr::DefaultStorePath().string() +
                " ($HOMEROOM_DATA_DIR/prefs.sqlite when set).\nBaked navigation meshes are kept in " +
                (hr::NavMeshWorld::defaultCacheDir.empty() ? std::string("no folder (none is set)")
                                                           : hr::NavMeshWorld::defaultCacheDir.string()) +
-               " ($HOMEROOM_CACHE_DIR/navmesh when set).\n\n" + hr::ScriptLanguageHelp());
+               " ($HOMEROOM_CACHE_DIR/navmesh when set).\n\nExit codes: 0 done; 1 the run, a check or the "
+               "command failed; 2 the command line is wrong; 3 a run played to its end but the engine caught "
+               "faults (listed at the end, each once with its count).\n\n" +
+               hr::ScriptLanguageHelp());
 
     RunArgs run;
     auto* runCmd =
@@ -162,17 +166,24 @@ int main(int argc, char** argv) {
                        "Content folder (default: $HOMEROOM_CONTENT, else the repository's)");
     runCmd->add_option("--scene", run.scene,
                        "Scene to start (default: the script's, else the content's start scene)");
-    auto* storeOpt =
-        runCmd->add_option("--store", run.store, "Preferences store file (default: the user's store)");
-    runCmd->add_flag("--fresh", run.fresh, "Use an empty in-memory store")->excludes(storeOpt);
+    auto* storeOpt = runCmd->add_option("--store", run.store,
+                                        "Preferences store file (default: the player's own store, below)");
+    runCmd->add_flag("--fresh", run.fresh, "Start clean: an empty in-memory store, nothing saved")
+        ->excludes(storeOpt);
     runCmd->add_option("--script", run.script, "Scenario script to run (see below)");
-    runCmd->add_option("--dt", run.dt, "Real seconds per frame (default: the script's, else 1/60)");
+    runCmd->add_option("--dt", run.dt,
+                       "Real seconds per frame, 0.0001 to 1 (default: the script's, else 1/60)");
     runCmd->add_option(
         "--seconds", run.seconds,
         "Without a script: how long to run, in real (unscaled) seconds, default 5; with one: a limit "
         "(a script cut short by it fails)");
     runCmd->add_option("--date", run.date, "The device's local date, YYYY-MM-DD (default: today)");
     runCmd->add_option("--dump", run.dump, "Write the final state as JSON to this file");
+    runCmd
+        ->add_option("--log", run.log,
+                     "Which log lines to print: game (what the game's log switch lets through; the "
+                     "default), all (the muted ones too, marked), errors; errors and faults always print")
+        ->check(CLI::IsMember({"game", "all", "errors"}));
 
     std::string validateDir;
     bool listUnused = false;
@@ -184,17 +195,22 @@ int main(int argc, char** argv) {
                           "Also list the game's registered component types that no scene or prefab uses");
 
     hr::PrefsCommand prefs(app);
+    hr::RefuseEmptyValues(app);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        return hr::ParseFailure(app, e, argc, argv);
     }
     // Whatever still escapes a command ends it with a message and a failure, never an abort.
+    int code = kUsage;
     try {
-        if (runCmd->parsed()) return Run(run);
-        if (validateCmd->parsed()) return Validate(validateDir, listUnused);
-        if (prefs.Parsed()) return prefs.Run();
+        if (runCmd->parsed())
+            code = Run(run);
+        else if (validateCmd->parsed())
+            code = Validate(validateDir, listUnused);
+        else if (prefs.Parsed())
+            code = prefs.Run();
     } catch (const std::exception& e) {
         std::cerr << "homeroom: stopped by an unexpected error: " << e.what() << "\n";
         return kFailed;
@@ -202,5 +218,5 @@ int main(int argc, char** argv) {
         std::cerr << "homeroom: stopped by an unexpected error\n";
         return kFailed;
     }
-    return kUsage;
+    return hr::CheckOutput(code);
 }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "apps/runner/RunSetup.h"
 #include "apps/runner/ScriptInternal.h"
 #include "engine/core/FileRead.h"
 
@@ -165,15 +166,17 @@ bool Script::Parse(std::string_view text, std::string file, const fs::path& dir,
         std::string value = Trim(std::string_view(comment).substr(colon + 1));
         if (key == "scene") {
             out.scene = value;
+            out.sceneLine = number;
         } else if (key == "content") {
             fs::path p(value);
-            out.content = p.is_absolute() ? p : dir / p;
+            out.content = value.empty() || p.is_absolute() ? p : dir / p;
+            out.contentLine = number;
         } else if (key == "dt") {
             double dt = 0;
-            if (!ParseDouble(value, dt) || dt <= 0 || dt > 1) {
-                error =
-                    fmt::format("{}:{}: expected a frame duration in seconds (above 0, at most 1), not '{}'",
-                                out.file, number, value);
+            std::string why;
+            if (!ParseDouble(value, dt) || !CheckDt(dt, why)) {
+                error = fmt::format("{}:{}: expected a frame duration: {}", out.file, number,
+                                    why.empty() ? "'" + value + "' is not a number of seconds" : why);
                 return false;
             }
             out.dt = static_cast<float>(dt);

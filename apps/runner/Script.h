@@ -75,11 +75,12 @@ struct ScriptLine {
 };
 
 struct Script {
-    std::string file;               // as named, for messages
-    std::string scene;              // "# scene: NAME"
-    std::filesystem::path content;  // "# content: DIR", resolved against the script's folder
-    std::optional<float> dt;        // "# dt: SECONDS"
-    std::vector<ScriptLine> lines;  // commands only
+    std::string file;                    // as named, for messages
+    std::string scene;                   // "# scene: NAME"
+    std::filesystem::path content;       // "# content: DIR", resolved against the script's folder
+    std::optional<float> dt;             // "# dt: SECONDS"
+    int sceneLine = 0, contentLine = 0;  // where the set-up lines stand, for messages
+    std::vector<ScriptLine> lines;       // commands only
 
     // Reads and splits a script. False, with "FILE:LINE: message" in `error`, for a file that cannot
     // be read, an unterminated quote or a bad set-up line.

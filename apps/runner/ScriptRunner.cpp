@@ -30,8 +30,8 @@ ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {}
 
 bool ScriptRunner::Start(RunOptions options, std::string& error) {
     options_ = std::move(options);
-    if (!(options_.dt > 0.0f) || !std::isfinite(options_.dt)) {
-        error = "the frame duration must be a positive number of seconds";
+    if (!CheckDt(options_.dt, error)) {
+        error = "the frame duration: " + error;
         return false;
     }
     Log::Reset();
@@ -46,7 +46,8 @@ bool ScriptRunner::Start(RunOptions options, std::string& error) {
     std::vector<LoadIssue> issues;
     std::unique_ptr<Content> content = Content::Open(options_.content, issues);
     if (!content) {
-        error = FormatIssues(issues);
+        error = (options_.contentFrom.empty() ? "" : options_.contentFrom + ": # content: ") +
+                FormatIssues(issues);
         return false;
     }
     Content& installed = Content::Install(engine_, std::move(content), issues);
@@ -60,7 +61,8 @@ bool ScriptRunner::Start(RunOptions options, std::string& error) {
         return false;
     }
     if (!installed.HasScene(scene)) {
-        error = "there is no scene '" + scene + "' in " + options_.content.string() +
+        error = (options_.sceneFrom.empty() ? "" : options_.sceneFrom + ": ") + "there is no scene '" +
+                scene + "' in " + options_.content.string() +
                 " (scenes: " + fmt::format("{}", fmt::join(installed.SceneNames(), ", ")) + ")";
         return false;
     }
@@ -112,15 +114,42 @@ fs::path ScriptRunner::OutputPath(std::string_view file) const {
 
 void ScriptRunner::EchoLog() {
     const auto& entries = Log::Entries();
-    if (entries.size() < echoed_) echoed_ = 0;  // the capture was emptied
-    for (; echoed_ < entries.size(); ++echoed_) {
-        const LogEntry& e = entries[echoed_];
-        if (!options_.echo || !e.shown) continue;
-        *options_.echo << "[frame " << e.frame << "] "
+    const std::uint64_t first = Log::Dropped();
+    if (Log::Written() < echoed_) echoed_ = 0;  // the capture was emptied
+    if (echoed_ < first) {
+        if (options_.echo)
+            *options_.echo << fmt::format("[log: {} lines were dropped before they could be printed]\n",
+                                          first - echoed_);
+        echoed_ = first;
+    }
+    for (; echoed_ < Log::Written(); ++echoed_) {
+        const LogEntry& e = entries[echoed_ - first];
+        bool print = e.level == LogLevel::Error || options_.log == LogOutput::All ||
+                     (options_.log == LogOutput::Game && e.shown);
+        if (!options_.echo || !print) continue;
+        *options_.echo << "[frame " << e.frame << (e.shown ? "] " : ", muted] ")
                        << (e.level == LogLevel::Info ? "" : std::string(ToString(e.level)) + ": ") << e.text
                        << '\n';
     }
     if (options_.echo) options_.echo->flush();
+}
+
+std::string ScriptRunner::FaultSummary() {
+    const std::uint64_t total = Log::FaultCount();
+    if (total == 0) return {};
+    const auto& faults = Log::Faults();
+    std::string out = fmt::format("run: the engine caught {} fault{} ({} distinct):\n", total,
+                                  total == 1 ? "" : "s", faults.size());
+    std::uint64_t listed = 0;
+    for (const LogFault& f : faults) {
+        listed += f.count;
+        std::string frames = f.firstFrame == f.lastFrame
+                                 ? fmt::format("frame {}", f.firstFrame)
+                                 : fmt::format("frames {}-{}", f.firstFrame, f.lastFrame);
+        out += fmt::format("  {} time{}, {}: {}\n", f.count, f.count == 1 ? "" : "s", frames, f.text);
+    }
+    if (listed < total) out += fmt::format("  and {} more of other kinds (see the log)\n", total - listed);
+    return out;
 }
 
 bool ScriptRunner::RunLine(const ScriptLine& line, std::string& error) {

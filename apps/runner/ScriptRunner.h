@@ -47,8 +47,11 @@ public:
     const RunOptions& Options() const { return options_; }
     ScriptInputDriver& Input() const { return *input_; }
     std::filesystem::path OutputPath(std::string_view file) const;
-    // Prints the log lines written since the last call (those shown) to the echo stream.
+    // Prints the log lines written since the last call (those RunOptions::log picks) to the echo stream.
     void EchoLog();
+    // What the engine caught during the run, for the end of a run: empty when nothing, else
+    // "run: the engine caught N faults (M distinct):" and a line per fault with its count and frames.
+    static std::string FaultSummary();
 
 private:
     bool RunLine(const ScriptLine& line, std::string& error);
@@ -56,7 +59,7 @@ private:
     Engine& engine_;
     RunOptions options_;
     ScriptInputDriver* input_ = nullptr;  // owned by the engine's InputSystem
-    std::size_t echoed_ = 0;
+    std::uint64_t echoed_ = 0;            // line number of the run's log (Log::Written) printed up to
     std::string error_;
 };
 

@@ -16,7 +16,11 @@ void DrawLogPanel(PanelState& state) {
     const auto& entries = Log::Entries();
     const std::size_t kTail = 2000;  // older lines stay in the capture (and dumps), not on screen
     std::size_t first = entries.size() > kTail ? entries.size() - kTail : 0;
-    ImGui::Text("%zu lines", entries.size());
+    if (Log::Dropped() > 0)
+        ImGui::Text("%zu lines (%llu older ones dropped)", entries.size(),
+                    static_cast<unsigned long long>(Log::Dropped()));
+    else
+        ImGui::Text("%zu lines", entries.size());
     ImGui::SameLine();
     ImGui::Checkbox("Follow", &state.logAutoScroll);
     ImGui::SameLine();

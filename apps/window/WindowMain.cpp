@@ -4,8 +4,10 @@
 // The mouse is the finger (UiPointer: taps, slider and scroll drags, the joystick) and the keyboard
 // feeds the virtual input (KeyboardMouseDriver). F1 shows the debug panels (widget list, top-down
 // world view, inspector, log). Set-up is the runner's (ScriptRunner::Start), so a scene starts exactly
-// as `homeroom run` starts it; `--script FILE` plays a script first, and its `screenshot FILE` writes
-// the screen. `--screenshot FILE --frames N` writes the screen as a PNG after N frames and exits.
+// as `homeroom run` starts it, and it takes run's options: `--script FILE` plays a script first (its
+// `screenshot FILE` writes the screen), `--seconds S` closes the window after S seconds of the run,
+// `--dump FILE` writes the final state. `--screenshot FILE --frames N` writes the screen as a PNG after N
+// frames and exits.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -25,6 +27,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "apps/runner/CommandLine.h"
 #include "apps/runner/ScriptRunner.h"
 #include "apps/window/KeyboardMouseDriver.h"
 #include "apps/window/Panels.h"
@@ -37,6 +40,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/render/CameraScreen.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/serial/Dump.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StorePath.h"
@@ -47,14 +51,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace hr::window;
 
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+using hr::kFailed;
+using hr::kFaults;
+using hr::kUsage;
 constexpr float kMaxFrame = 0.1f;  // longest step: a stall (a drag of the window, a breakpoint) is not a leap
 
 struct WindowArgs {
-    std::string content, scene, store, date, screenshot, script;
+    std::string content, scene, store, date, screenshot, script, dump, log = "game";
     bool fresh = false, portrait = false;
-    std::optional<double> dt;
+    std::optional<double> dt, seconds;
     std::optional<std::uint64_t> frames;
     std::optional<int> width, height;  // the game screen; the window adds the phone's frame
 };
@@ -71,10 +76,13 @@ glm::ivec4 ScreenViewport(glm::ivec2 drawable, glm::ivec2 screen) {
     return {at.x, at.y, size.x, size.y};
 }
 
-// The runner's options from the command line; false (with the message printed) when they are wrong.
-bool MakeRunOptions(const WindowArgs& args, hr::RunOptions& options, int& code) {
-    options.content = args.content.empty() ? hr::DefaultContentDir() : fs::path(args.content);
-    options.scene = args.scene;
+// The runner's options from the command line and the script's set-up lines; false (with the message
+// printed) when they are wrong.
+bool MakeRunOptions(const WindowArgs& args, const hr::Script& script, hr::RunOptions& options, int& code) {
+    hr::TakeScriptSetUp(script, args.content, args.scene, options);
+    options.log = hr::ParseLogOutput(args.log).value_or(hr::LogOutput::Game);
+    if (args.dt) options.dt = static_cast<float>(*args.dt);
+    if (!args.script.empty()) options.maxSeconds = args.seconds;
     if (!args.date.empty()) {
         options.date = hr::LocalDate::Parse(args.date);
         if (!options.date) {
@@ -180,6 +188,8 @@ int Loop(const WindowArgs& args, SDL_Window* window, hr::GlRenderer& renderer, h
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     while (running) {
+        if (args.seconds && engine.time.realtime + 1e-6 >= *args.seconds)
+            break;  // the run has lasted --seconds
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
@@ -261,19 +271,16 @@ int Loop(const WindowArgs& args, SDL_Window* window, hr::GlRenderer& renderer, h
 }
 
 int RunWindow(const WindowArgs& args) {
-    hr::RunOptions options;
-    int code = 0;
-    if (!MakeRunOptions(args, options, code)) return code;
-    options.echo = &std::cout;
-    if (args.dt) options.dt = static_cast<float>(*args.dt);
     hr::Script script;
     std::string error;
     if (!args.script.empty() && !hr::Script::Load(args.script, script, error)) {
         std::cerr << error << "\n";
-        return kUsage;
+        return kFailed;
     }
-    if (!script.scene.empty() && options.scene.empty()) options.scene = script.scene;
-    if (script.dt && !args.dt) options.dt = *script.dt;
+    hr::RunOptions options;
+    int code = 0;
+    if (!MakeRunOptions(args, script, options, code)) return code;
+    options.echo = &std::cout;
 
     const glm::ivec2 screen{args.width.value_or(args.portrait ? 540 : 1280),
                             args.height.value_or(args.portrait ? 960 : 720)};
@@ -354,6 +361,13 @@ int RunWindow(const WindowArgs& args) {
         }
         if (result == 0)
             result = Loop(args, window, renderer, engine, runner, finger, layOut, drawPhone, vsync);
+        std::string faults = hr::ScriptRunner::FaultSummary();
+        std::cerr << faults;
+        if (result == 0 && !faults.empty()) result = kFaults;
+        if (!args.dump.empty() && !hr::WriteDump(engine, args.dump, error)) {
+            std::cerr << error << "\n";
+            result = kFailed;
+        }
     }
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
@@ -367,17 +381,24 @@ int main(int argc, char** argv) {
     hr::Log::SetEcho(false);  // log lines are printed stamped with their frame, as the runner does
     if (auto cache = hr::DefaultCacheDir(); !cache.empty())
         hr::NavMeshWorld::defaultCacheDir = cache / "navmesh";
-    CLI::App app{"homeroom-window: the game in a phone-shaped desktop window; F1 shows the debug panels."};
+    CLI::App app{"homeroom-window: the game in a phone-shaped desktop window; F1 shows the debug panels.",
+                 "homeroom-window"};
     WindowArgs args;
     app.add_option("--content", args.content,
                    "Content folder (default: $HOMEROOM_CONTENT, else the repository's)");
     app.add_option("--scene", args.scene, "Scene to start (default: the content's start scene)");
     auto* storeOpt =
         app.add_option("--store", args.store, "Preferences store file (default: the user's store)");
-    app.add_flag("--fresh", args.fresh, "Use an empty in-memory store")->excludes(storeOpt);
+    app.add_flag("--fresh", args.fresh, "Start clean: an empty in-memory store, nothing saved")
+        ->excludes(storeOpt);
     app.add_option("--date", args.date, "The device's local date, YYYY-MM-DD (default: today)");
-    app.add_option("--dt", args.dt, "Step every frame by this many seconds instead of the measured time")
-        ->check(CLI::Range(1e-4, 1.0));
+    app.add_option("--dt", args.dt,
+                   "Step every frame by this many seconds (0.0001 to 1) instead of the measured time");
+    app.add_option("--seconds", args.seconds,
+                   "Close after this many seconds of the run's real time; a script is held to it as by run");
+    app.add_option("--dump", args.dump, "Write the final state as JSON to this file when the window closes");
+    app.add_option("--log", args.log, "Which log lines to print: game (the default), all, errors")
+        ->check(CLI::IsMember({"game", "all", "errors"}));
     app.add_option("--frames", args.frames, "Close after this many frames");
     app.add_option("--screenshot", args.screenshot, "With --frames: write the last frame to this PNG file");
     app.add_option("--script", args.script,
@@ -387,10 +408,20 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(160, 8192));
     app.add_option("--height", args.height, "Game screen height in pixels (default 720, portrait 960)")
         ->check(CLI::Range(160, 8192));
+    hr::RefuseEmptyValues(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        return hr::ParseFailure(app, e, argc, argv);
+    }
+    std::string error;
+    if (args.dt && !hr::CheckDt(*args.dt, error)) {
+        std::cerr << "--dt: " << error << "\n";
+        return kUsage;
+    }
+    if (args.seconds && !(*args.seconds >= 0.0 && std::isfinite(*args.seconds))) {
+        std::cerr << "--seconds must be 0 or more\n";
+        return kUsage;
     }
     if (!args.screenshot.empty() && !args.frames) {
         std::cerr << "--screenshot needs --frames N (the frame to take)\n";
@@ -400,5 +431,5 @@ int main(int argc, char** argv) {
         std::cerr << "--frames must be at least 1\n";
         return kUsage;
     }
-    return RunWindow(args);
+    return hr::CheckOutput(RunWindow(args));
 }

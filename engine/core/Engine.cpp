@@ -112,11 +112,7 @@ void Engine::Step(float realDeltaSeconds) {
 }
 
 void ReportComponentFailure(const Component* component, const char* what, const char* message) {
-    if (component)
-        Log::Errorf("{} of {} on '{}' failed: {}", what, component->TypeName(),
-                    component->GetGameObject().Path(), message);
-    else
-        Log::Errorf("{} failed: {}", what, message);
+    Log::Fault(detail::DescribeFailure(component, what, message));
 }
 
 }  // namespace hr

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 #include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
@@ -213,30 +215,30 @@ std::vector<GameObject*> Engine::Roots() const {
 }
 
 namespace {
-// Splits "Name[2]" into its name and index (0 when there is none).
-std::pair<std::string_view, int> SplitIndex(std::string_view part) {
+// Splits "Name[2]" into its name and index (0 when there is none). An index too large for any list
+// (Name[18446744073709551616]) names nothing: it is kept as nullopt rather than wrapped to a small one.
+std::pair<std::string_view, std::optional<std::size_t>> SplitIndex(std::string_view part) {
     if (part.size() >= 3 && part.back() == ']') {
         auto open = part.rfind('[');
-        if (open != std::string_view::npos) {
-            int index = 0;
-            bool digits = open + 1 < part.size() - 1;
-            for (std::size_t i = open + 1; i + 1 < part.size(); ++i) {
-                if (part[i] < '0' || part[i] > '9')
-                    digits = false;
-                else
-                    index = index * 10 + (part[i] - '0');
+        if (open != std::string_view::npos && open + 2 < part.size()) {
+            std::string_view digits = part.substr(open + 1, part.size() - open - 2);
+            if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                std::size_t index = 0;
+                bool fits =
+                    std::from_chars(digits.data(), digits.data() + digits.size(), index).ec == std::errc();
+                return {part.substr(0, open), fits ? std::optional<std::size_t>(index) : std::nullopt};
             }
-            if (digits) return {part.substr(0, open), index};
         }
     }
-    return {part, 0};
+    return {part, std::size_t{0}};
 }
 
 GameObject* PickNamed(const std::vector<GameObject*>& list, std::string_view part) {
     auto [name, index] = SplitIndex(part);
-    int seen = 0;
+    if (!index) return nullptr;
+    std::size_t seen = 0;
     for (GameObject* o : list)
-        if (o->Name() == name && seen++ == index) return o;
+        if (o->Name() == name && seen++ == *index) return o;
     return nullptr;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace hr {
 
@@ -28,17 +29,40 @@ private:
     std::uint32_t slot_ = 0;
 };
 
+class Component;
+
 // Raised when code dereferences a reference that reads as missing. The engine catches it at the
-// boundary of every hook, routine step and event call, logs it with the component that failed, and
-// carries on with the frame — a missing required reference is a content fault, not a crash.
+// boundary of every hook, routine step and event call, reports it as a fault with the component that
+// failed and the field that holds the reference, and carries on with the frame — a missing required
+// reference is a content fault, not a crash.
 class MissingReference : public std::runtime_error {
 public:
-    explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
+    MissingReference(const std::string& what, const std::type_info& target, const void* reference)
+        : std::runtime_error(what), target_(&target), reference_(reference) {}
+    // The type the reference points at, and where the reference itself lives (inside a component's
+    // field, or elsewhere), so a report can name the field.
+    const std::type_info& Target() const { return *target_; }
+    const void* Reference() const { return reference_; }
+
+private:
+    const std::type_info* target_;
+    const void* reference_;
 };
 
 namespace detail {
 Identified* Resolve(std::uint32_t slot, std::uint64_t serial);
-[[noreturn]] void ThrowMissing(const char* typeName);
+[[noreturn]] void ThrowMissing(const std::type_info& target, const void* reference);
+
+// What a fault report says about a missing reference: "its field 'player' (a GameObject) is missing",
+// naming the component that holds it when that is not `failing`. Installed by the type registry, which
+// knows every component's fields; without one the report names the type alone.
+using ReferenceDescriber = std::string (*)(const Component* failing, const MissingReference& missing);
+void SetReferenceDescriber(ReferenceDescriber describer);
+// The readable name of a C++ type from its mangled one ("hr::GameObject" for N2hr10GameObjectE).
+std::string DemangledName(const char* mangled);
+// A fault report's text: what failed (a hook, a routine), on which component and object, and why. Made
+// while the exception is handled, so a missing reference is described by the describer above.
+std::string DescribeFailure(const Component* component, const char* what, const char* message);
 }  // namespace detail
 
 template <class T>
@@ -53,8 +77,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     // The target, or null once it has been destroyed (or was never set).
     T* Get() const {
@@ -73,7 +96,7 @@ public:
 private:
     T& Checked() const {
         T* p = Get();
-        if (!p) detail::ThrowMissing(typeid(T).name());
+        if (!p) detail::ThrowMissing(typeid(T), this);
         return *p;
     }
 

@@ -101,6 +101,16 @@ nlohmann::json DumpState(const Engine& engine) {
         log.push_back(
             {{"level", ToString(e.level)}, {"text", e.text}, {"frame", e.frame}, {"shown", e.shown}});
     out["log"] = std::move(log);
+    if (Log::Dropped() > 0) out["logDropped"] = Log::Dropped();
+    if (Log::FaultCount() > 0) {
+        auto faults = nlohmann::json::array();
+        for (const LogFault& f : Log::Faults())
+            faults.push_back({{"text", f.text},
+                              {"count", f.count},
+                              {"firstFrame", f.firstFrame},
+                              {"lastFrame", f.lastFrame}});
+        out["faults"] = std::move(faults);
+    }
     nlohmann::json modules = nlohmann::json::object();
     for (const auto& m : engine.Modules())
         m->Dump(modules);

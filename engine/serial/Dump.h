@@ -3,6 +3,8 @@
 //
 //   {"scene", "time": {every field of hr::Time}, "routines", "objects": [object trees...],
 //    "store": {key: value}, "log": [{"level", "text", "frame", "shown"}], "modules": {module dumps}}
+//   and, when there are any, "logDropped" (older lines no longer kept) and "faults" (what the engine
+//   caught: [{"text", "count", "firstFrame", "lastFrame"}]).
 //
 // An object is its content form (WriteObjectTree) with references written as object paths and
 // materials as {"name", "color", "mainTexture"} (their state now, for `expect field`); every

@@ -1,7 +1,5 @@
 #include "engine/serial/Registry.h"
 
-#include <cxxabi.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
@@ -110,10 +108,7 @@ const TypeInfo* RegisteredType(std::type_index type) {
 
 std::string RegisteredName(std::type_index type) {
     if (const TypeInfo* info = Registry::Get().Find(type)) return info->name;
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
+    std::string name = detail::DemangledName(type.name());
     if (name.rfind("hr::", 0) == 0) name = name.substr(4);
     return name;
 }
@@ -392,8 +387,13 @@ void Codec<glm::quat>::Read(const nlohmann::json& v, glm::quat& out, ReadContext
 }
 
 nlohmann::json Codec<glm::quat>::Write(const glm::quat& value, WriteContext&) {
+    // Written in -180..180, the way a person reads an angle (-90 rather than 270); read back the same.
     glm::vec3 d = EulerFromQuat(value);
-    auto round = [](float x) { return std::round(x * 1e4f) / 1e4f; };
+    auto round = [](float x) {
+        float r = std::round(x * 1e4f) / 1e4f;
+        if (r > 180.0f) r -= 360.0f;
+        return r == 0.0f ? 0.0f : r;  // never -0
+    };
     return nlohmann::json::array({round(d.x), round(d.y), round(d.z)});
 }
 

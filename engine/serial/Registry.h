@@ -11,6 +11,7 @@
 // their declared order; the key in a scene file is the field's own name.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +40,9 @@ struct FieldInfo {
     std::function<void(void* object, const nlohmann::json& value, ReadContext& ctx)> read;
     std::function<nlohmann::json(const void* object, WriteContext& ctx)> write;
     bool namesScene = false;  // a string that names a scene of the content (checked by the validator)
+    // Where the value at `address` lies in this field of `object`: "" in the field itself, "[i]" in
+    // element i of a list, nothing when elsewhere. Fault reports name a missing reference's field by it.
+    std::function<std::optional<std::string>(const void* object, const void* address)> locate;
 };
 
 enum class ArgKind { None, Int, Float, Bool, String, Object };
@@ -162,6 +166,29 @@ bool InvokeOperation(GameObject& object, std::string_view typeName, std::string_
 
 namespace hr {
 
+namespace detail {
+template <class M>
+struct IsList : std::false_type {};
+template <class E, class A>
+struct IsList<std::vector<E, A>> : std::true_type {};
+template <class A>
+struct IsList<std::vector<bool, A>> : std::false_type {};  // packed bits: no element has an address
+
+template <class M>
+std::optional<std::string> Locate(const M& value, const void* address) {
+    auto at = reinterpret_cast<std::uintptr_t>(address);
+    auto begin = reinterpret_cast<std::uintptr_t>(&value);
+    if (at >= begin && at < begin + sizeof(M)) return std::string();
+    if constexpr (IsList<M>::value) {
+        if (value.empty()) return std::nullopt;
+        auto first = reinterpret_cast<std::uintptr_t>(value.data());
+        if (at < first || at >= first + value.size() * sizeof(value[0])) return std::nullopt;
+        return "[" + std::to_string((at - first) / sizeof(value[0])) + "]";
+    }
+    return std::nullopt;
+}
+}  // namespace detail
+
 template <class T>
 template <class M>
 TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M T::*member) {
@@ -173,6 +200,9 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M T::*member) {
     };
     f.write = [member](const void* object, WriteContext& ctx) {
         return Codec<M>::Write(static_cast<const T*>(object)->*member, ctx);
+    };
+    f.locate = [member](const void* object, const void* address) {
+        return detail::Locate(static_cast<const T*>(object)->*member, address);
     };
     info_.fields.push_back(std::move(f));
     return *this;

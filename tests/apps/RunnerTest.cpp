@@ -17,6 +17,7 @@
 
 #include "apps/runner/ScriptRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/Dump.h"
@@ -85,9 +86,8 @@ struct InProcessRun {
     InProcessRun(const hr::Script& script, std::unique_ptr<hr::KeyValueStore> store = {},
                  fs::path output = {}) {
         hr::RunOptions options;
-        options.content = script.content.empty() ? kSource / "content" : script.content;
-        options.scene = script.scene;
-        if (script.dt) options.dt = *script.dt;
+        hr::TakeScriptSetUp(script, (kSource / "content").string(), "", options);
+        if (!script.content.empty()) options.content = script.content;
         options.store = std::move(store);
         options.outputDir = std::move(output);
         started = runner.Start(std::move(options), error);
@@ -127,6 +127,7 @@ TEST_P(ScenarioScriptTest, Passes) {
     fs::remove_all(output);
     ASSERT_TRUE(run.started) << run.error;
     EXPECT_TRUE(run.passed) << run.error;
+    EXPECT_EQ(hr::Log::FaultCount(), 0u) << hr::ScriptRunner::FaultSummary();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScenarioScriptTest, testing::ValuesIn(ScenarioScripts()),
@@ -233,6 +234,85 @@ TEST_F(RunnerTest, TheDemoCounterCountsOnTheStoredCountAndShowsOnlyWhatWasStored
         run.runner.Run(ParseText("click Canvas/CountButton\nexpect prefs.DemoClicks == 2147483647\n"
                                  "expect log contains \"DemoClicks is at its largest\"")))
         << run.runner.Error();
+}
+
+TEST_F(RunnerTest, ACommandLineItRefusesIsNamedAsTypedAndExitsWithTwo) {
+    struct Case {
+        std::string args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"", "homeroom: which command? (run, validate, prefs)"},
+        {"fly", "homeroom: there is no command 'fly' (commands: run, validate, prefs)"},
+        {"prefs fly", "homeroom prefs: there is no command 'fly' (commands: list, get, set, reset)"},
+        {"run --bogus", "homeroom run: there is no option '--bogus'"},
+        {"prefs set -x 1",
+         "homeroom prefs set: there is no option '-x' (a value that starts with '-' goes after --"},
+        {"run --fresh --dt ''", "--dt: an empty value is not allowed"},
+        {"run --fresh --date ''", "--date: an empty value is not allowed"},
+        {"run --store ''", "--store: an empty value is not allowed"},
+        {"validate --content ''", "--content: an empty value is not allowed"},
+        {"run --fresh --dt 1e-40", "--dt: a frame lasts 0.0001 to 1 seconds, not 1e-40"},
+        {"run --fresh --dt 2", "--dt: a frame lasts 0.0001 to 1 seconds, not 2"},
+        {"run --fresh --seconds abc", "--seconds"},
+        {"run --fresh --log loud", "--log"},
+    };
+    for (const Case& c : cases) {
+        Result r = Homeroom(c.args);
+        EXPECT_EQ(r.exit, 2) << c.args << ": " << r.err;
+        EXPECT_TRUE(Has(r.err, c.err)) << c.args << ": " << r.err;
+    }
+    EXPECT_EQ(Homeroom("--help").exit, 0);
+}
+
+TEST_F(RunnerTest, OutputThatCannotBeWrittenFailsTheCommand) {
+    std::string command = "'" + std::string(HOMEROOM_BINARY) + "' run --fresh --content '" +
+                          (kSource / "examples/demo/content").string() + "' --seconds 0 >/dev/full 2>'" +
+                          (dir / "err").string() + "'";
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_TRUE(Has(ReadFile(dir / "err"), "the output could not be written")) << ReadFile(dir / "err");
+}
+
+TEST_F(RunnerTest, ASetUpLineThatNamesNothingIsReportedWithFileAndLine) {
+    fs::path script = dir / "setup.script";
+    WriteFile(script, "# A scenario.\n# content: nowhere\nframes 1\n");
+    Result r = Homeroom("run --fresh --script '" + script.string() + "'");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_TRUE(Has(r.err, script.string() + ":2: # content: ")) << r.err;
+    WriteFile(script, "# scene: Nope\nframes 1\n");
+    r = Homeroom("run --fresh " + kDemoContent + "--script '" + script.string() + "'");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_TRUE(Has(r.err, script.string() + ":1: there is no scene 'Nope'")) << r.err;
+}
+
+// The fixture's splash switches the game's log off in its Start; a second splash has no bar, so its
+// Start fails once and its Update every frame.
+TEST_F(RunnerTest, FaultsPrintEvenWithTheGamesLogOffOnceEachAndEndTheRunWithThree) {
+    const std::string content = "--content tests/fixtures/faults ";
+    Result r = Homeroom("run --fresh " + content + "--seconds 0.5");
+    EXPECT_EQ(r.exit, 3) << r.err;
+    EXPECT_TRUE(Has(r.out,
+                    "[frame 0, muted] error: Start of SplashManager on 'Broken' failed: its Image "
+                    "reference 'fillbar' is missing (never set, or destroyed)"))
+        << r.out;
+    std::size_t updates = 0;
+    for (std::size_t at = r.out.find("Update of SplashManager"); at != std::string::npos;
+         at = r.out.find("Update of SplashManager", at + 1))
+        ++updates;
+    EXPECT_EQ(updates, 1u) << "a fault that repeats every frame is printed once\n" << r.out;
+    EXPECT_TRUE(Has(r.err, "run: the engine caught 31 faults (2 distinct):")) << r.err;
+    EXPECT_TRUE(Has(r.err, "  30 times, frames 0-29: Update of SplashManager on 'Broken' failed")) << r.err;
+
+    // The lines the game's switch hides print with --log all, marked; errors print in every mode.
+    fs::path script = dir / "muted.script";
+    WriteFile(script, "frames 1\nscreenshot shot.png\n");
+    std::string run = "run --fresh " + content + "--script '" + script.string() + "' ";
+    EXPECT_FALSE(Has(Homeroom(run).out, "has no screen"));
+    EXPECT_TRUE(Has(Homeroom(run + "--log all").out, ", muted] screenshot shot.png: a headless run has no screen"));
+    Result errors = Homeroom(run + "--log errors");
+    EXPECT_EQ(errors.exit, 3);
+    EXPECT_TRUE(Has(errors.out, "error: Start of SplashManager")) << errors.out;
 }
 
 TEST_F(RunnerTest, WithoutAScriptTheRunLastsItsSecondsAndPrintsTheLog) {
