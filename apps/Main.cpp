@@ -79,7 +79,7 @@ int Run(const RunArgs& args) {
 
     hr::Engine engine;
     hr::ScriptRunner runner(engine);
-    if (!runner.Start(std::move(options), error)) {
+    if (!runner.Start(std::move(options), error, hasScript ? &script : nullptr)) {
         std::cerr << error << (error.empty() || error.back() != '\n' ? "\n" : "");
         return kFailed;
     }
@@ -149,15 +149,17 @@ int main(int argc, char** argv) {
         hr::NavMeshWorld::defaultCacheDir = cache / "navmesh";
     CLI::App app{"homeroom: the game's command-line runner (headless, scripted, deterministic).", "homeroom"};
     app.require_subcommand(1);
-    app.footer(std::string("\nThe content folder defaults to $HOMEROOM_CONTENT, else ") +
-               HOMEROOM_SOURCE_DIR + "/content.\nThe store defaults to " + hr::DefaultStorePath().string() +
-               " ($HOMEROOM_DATA_DIR/prefs.sqlite when set).\nBaked navigation meshes are kept in " +
-               (hr::NavMeshWorld::defaultCacheDir.empty() ? std::string("no folder (none is set)")
-                                                          : hr::NavMeshWorld::defaultCacheDir.string()) +
-               " ($HOMEROOM_CACHE_DIR/navmesh when set).\n\nExit codes: 0 done; 1 the run, a check or the "
-               "command failed; 2 the command line is wrong; 3 a run played to its end but the engine caught "
-               "faults (listed at the end, each once with its count).\n\n" +
-               hr::ScriptLanguageHelp());
+    app.footer(
+        std::string("\nThe content folder defaults to $HOMEROOM_CONTENT, else ") + HOMEROOM_SOURCE_DIR +
+        "/content.\nThe store is the player's own, kept from run to run: " + hr::DefaultStorePath().string() +
+        " ($HOMEROOM_DATA_DIR/prefs.sqlite when set); run --fresh starts clean.\nBaked navigation meshes are "
+        "kept in " +
+        (hr::NavMeshWorld::defaultCacheDir.empty() ? std::string("no folder (none is set)")
+                                                   : hr::NavMeshWorld::defaultCacheDir.string()) +
+        " ($HOMEROOM_CACHE_DIR/navmesh when set).\n\nExit codes: 0 done; 1 the run, a check or the "
+        "command failed; 2 the command line is wrong; 3 a run played to its end but the engine caught "
+        "faults (listed at the end, each once with its count).\n\n" +
+        hr::ScriptLanguageHelp());
 
     RunArgs run;
     auto* runCmd =

@@ -29,34 +29,45 @@ namespace {
 const char* const kHelp =
     R"(Scripts: one command per line; `#` at the start of a word begins a comment; quote words
 with spaces ("Main Camera"). Comment lines before the first command may set the run up:
-  # scene: NAME      # content: DIR (relative to the script)      # dt: SECONDS
+  # scene: NAME      # content: DIR (relative to the script)      # dt: SECONDS (0.0001 to 1)
 Commands:
   wait SECONDS             run frames of --dt until that much real time has passed
   frames N                 run N frames
   click PATH               tap a Button or Toggle (an error if missing, inactive or refused)
+  drag PATH VALUE          hold a Slider or Scrollbar and move it to VALUE (in its range)
+  release PATH             let go of a held Slider or Scrollbar
+  tap X Y                  tap the UI at screen pixel X, Y from the bottom-left (CameraScreen's size)
   axis NAME VALUE          hold a virtual axis until changed
   button NAME down|up      press or release a virtual button
   key CODE|NAME down|up    a key by name (W, 7, Space, LeftShift) or number (304)
+  call PATH TYPE.OPERATION [ARG]
+                           run a registered operation on the object's component of that type
+                           (GameObject.SetActive true|false on the object itself)
   date YYYY-MM-DD          the device's local date from now on
-  dump FILE                write the full state as JSON
-  screenshot FILE          write the screen as a PNG (only where there is a screen: the window)
-  tap X Y                  tap the UI at screen pixel X, Y from the bottom-left (CameraScreen's size)
-  ads ...                  advert simulator (init CODE, KIND ready|none, outcome earn|close|fail)
   prefs set KEY VALUE      write the store (an integer, else a float, else a string)
+  ads ...                  advert simulator: init CODE, KIND ready|none (interstitial, rewarded,
+                           banner, open), outcome earn|close|fail; leading ads lines run before
+                           the scene loads, so its advert service wakes to them
   walk to PATH             steer the object tagged "Player" with the joystick axes along the
                            navigation path to the object; an error if there is none or it never arrives
   drive to PATH            drive the car the player is in straight toward the object with the driving
                            axes, until it is there or she gets out; an error if it never arrives
+  dump FILE                write the full state as JSON
+  screenshot FILE          write the screen as a PNG (only where there is a screen: the window)
   expect prefs.KEY OP VALUE | expect prefs.KEY exists|missing
   expect active|inactive|exists|missing PATH
   expect text PATH OP VALUE         expect scene OP NAME
   expect timeScale OP NUMBER        expect time.FIELD OP NUMBER
-  expect log contains|lacks TEXT
-  expect field PATH SELECTOR OP VALUE
+  expect log|ads|sounds contains|lacks TEXT    a line of the log, the advert calls or the sounds
+  expect log|ads|sounds line ==|!= TEXT        a line that is exactly TEXT, or none
+  expect log|ads|sounds count TEXT OP N        how many lines contain TEXT
+      sounds read "play Music from SoundManager/Music", "oneShot Click from ...", "volume ... at 0.5"
+  expect field PATH SELECTOR OP VALUE | SELECTOR exists|missing | SELECTOR count OP N
       SELECTOR: TYPE[i].name[index]... e.g. Transform.position[0], Toggle.isOn, Text[1].text,
-      GameObject.activeInHierarchy; a component's first step is a field, then a runtime value.
+      GameObject.activeInHierarchy; a component's first step is a field, then a runtime value;
+      count counts a list's elements, or with a bare TYPE the components of that type.
   OP: == != < <= > >= contains. Numbers compare as numbers (equal within a millionth), other
-  values as text; true, false and null as themselves.
+  values as text; true, false and null as themselves. Angles read in -180..180.
 Paths: names from a root, Canvas/Win/Reward; Name[i] picks the i-th of equal names.
 A failed expect or a bad command stops the run with FILE:LINE: message and a non-zero exit.)";
 

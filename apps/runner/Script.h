@@ -10,9 +10,12 @@
 //   frames N                run N frames
 //   click PATH              tap a Button or Toggle; an error if the object is missing, inactive, has
 //                           neither, or the tap would be refused (disabled, not interactable)
+//   drag PATH VALUE         hold a Slider or Scrollbar as a finger does and move it to VALUE, within
+//   release PATH            its range; release lets go (ScriptDrag.cpp)
 //   axis NAME VALUE         hold a virtual axis at VALUE until changed
 //   button NAME down|up     press or release a virtual button
 //   key CODE|NAME down|up   a key by name (W, 7, Space, LeftShift...) or by number (304)
+//   call PATH TYPE.OPERATION [ARG]   a registered operation, as an event call (ScriptOperations.cpp)
 //   date YYYY-MM-DD         the device's local date from now on
 //   dump FILE               write the full state as JSON (relative paths: the run's output folder)
 //   screenshot FILE         write the screen as a PNG where there is one (RunOptions::screenshot, set by
@@ -20,12 +23,10 @@
 //   tap X Y                 a finger down and up at screen pixel X, Y (from the bottom-left corner, on
 //                           CameraScreen's size), as UiPointer works it
 //   expect ...              check the state; a failed check ends the run
-//   ads ...                 advert simulator commands, when the build has one (ScriptCommands)
+//   ads ...                 advert simulator commands (ScriptAds.cpp); leading ones run before the
+//                           scene loads
 //   prefs set KEY VALUE     write the store: an integer, else a float, else a string (ScriptPrefs.cpp)
-//   walk to PATH            steer the player (tagged "Player") with the joystick axes along the
-//                           navigation path to the object, until it arrives (ScriptWalk.cpp)
-//   drive to PATH           drive the car the player is in toward the object, until it is there or
-//                           she gets out (ScriptDrive.cpp)
+//   walk to PATH, drive to PATH   steer the player on foot or in the car (ScriptWalk.cpp, ScriptDrive.cpp)
 //
 // Checks (OP is == != < <= > >= or contains; numbers compare as numbers, equal within a millionth,
 // quoted or other words as strings, true/false/null as themselves):
@@ -36,13 +37,14 @@
 //   expect text PATH OP VALUE          the Text component's text
 //   expect scene OP NAME               the loaded scene
 //   expect timeScale OP NUMBER         also expect time.FIELD OP NUMBER for any field of the dump's time
-//   expect log contains|lacks TEXT     any log line so far contains TEXT, or none does
-//   expect field PATH SELECTOR OP VALUE
+//   expect log|ads|sounds contains|lacks TEXT | line ==|!= TEXT | count TEXT OP N
+//       the log's kept lines, the advert simulator's calls and callbacks, the sounds heard
+//   expect field PATH SELECTOR OP VALUE | SELECTOR exists|missing | SELECTOR count OP N
 //       a value of the object's dump. SELECTOR is TYPE, optionally [i] for the i-th component of that
 //       type, then .name and [index] steps: Transform.position[0], Transform.worldPosition[2],
 //       GameObject.activeInHierarchy, Toggle.isOn, Button.onClick[0].operation, AudioSource.isPlaying,
 //       Text[1].text. A component's first step is looked up in its fields, then its runtime state,
-//       then "enabled".
+//       then "enabled". count counts a list's elements, or with a bare TYPE the components.
 //
 // Paths are object names from a root (Canvas/Win/Reward); Name[i] is the i-th of equal names. A
 // failed check or a bad command stops the run with "FILE:LINE: message". Commands before the first
@@ -97,18 +99,24 @@ struct ScriptCall {
 };
 using ScriptCommand = std::function<bool(ScriptCall& call, std::string& error)>;
 
+// Whether a command with these words may run before the scene loads, when it leads the script (the
+// advert simulator's settings, which the scene's advert service reads as it wakes).
+using ScriptSetUpTest = bool (*)(const std::vector<ScriptWord>& args);
+
 // Command words other modules add (the advert simulator's `ads`): registered once, at start-up.
 class ScriptCommands {
 public:
     // False (and logged) when the word is built in or already taken.
-    static bool Register(std::string name, ScriptCommand handler);
+    static bool Register(std::string name, ScriptCommand handler, ScriptSetUpTest setUp = nullptr);
     static const ScriptCommand* Find(std::string_view name);
+    // Whether the line is a command that may run before the scene loads.
+    static bool IsSetUp(const ScriptLine& line);
 };
 
 // A static registration object adds a command when the program starts.
 struct ScriptCommandRegistration {
-    ScriptCommandRegistration(const char* name, ScriptCommand handler) {
-        ScriptCommands::Register(name, std::move(handler));
+    ScriptCommandRegistration(const char* name, ScriptCommand handler, ScriptSetUpTest setUp = nullptr) {
+        ScriptCommands::Register(name, std::move(handler), setUp);
     }
 };
 

@@ -2,6 +2,8 @@
 //   ads init CODE                                  the code the next initialisation reports (200 succeeds)
 //   ads interstitial|rewarded|banner|open ready|none   whether adverts of the kind are ready and fill
 //   ads outcome earn|close|fail                    how the next rewarded video ends
+// The `ads` lines that lead a script are carried out before the scene loads, so the scene's advert
+// service wakes to them (it initialises as it wakes, with the code set here).
 #include <charconv>
 
 #include "apps/runner/ScriptRunner.h"
@@ -53,7 +55,8 @@ bool CommandAds(ScriptCall& call, std::string& error) {
     return true;
 }
 
-const ScriptCommandRegistration kAds("ads", CommandAds);
+// Leading `ads` lines run before the scene loads, so its advert service wakes to them (an init code).
+const ScriptCommandRegistration kAds("ads", CommandAds, [](const std::vector<ScriptWord>&) { return true; });
 
 }  // namespace
 }  // namespace hr

@@ -37,8 +37,13 @@ const std::set<std::string, std::less<>>& BuiltinNames() {
     return kNames;
 }
 
-std::map<std::string, ScriptCommand, std::less<>>& Extensions() {
-    static std::map<std::string, ScriptCommand, std::less<>> table;
+struct Extension {
+    ScriptCommand handler;
+    ScriptSetUpTest setUp = nullptr;
+};
+
+std::map<std::string, Extension, std::less<>>& Extensions() {
+    static std::map<std::string, Extension, std::less<>> table;
     return table;
 }
 
@@ -226,26 +231,34 @@ std::string CommandList() {
     std::string out;
     for (const auto& name : BuiltinNames())
         out += (out.empty() ? "" : ", ") + name;
-    for (const auto& [name, handler] : Extensions())
+    for (const auto& [name, extension] : Extensions())
         out += ", " + name;
     return out;
 }
 
 }  // namespace detail
 
-bool ScriptCommands::Register(std::string name, ScriptCommand handler) {
+bool ScriptCommands::Register(std::string name, ScriptCommand handler, ScriptSetUpTest setUp) {
     if (BuiltinNames().count(name) || Extensions().count(name) || !handler) {
         Log::Errorf("script command '{}' is already taken; the second registration is ignored", name);
         return false;
     }
-    Extensions().emplace(std::move(name), std::move(handler));
+    Extensions().emplace(std::move(name), Extension{std::move(handler), setUp});
     return true;
 }
 
 const ScriptCommand* ScriptCommands::Find(std::string_view name) {
     if (const ScriptCommand* builtin = Builtin(name)) return builtin;
     auto it = Extensions().find(name);
-    return it == Extensions().end() ? nullptr : &it->second;
+    return it == Extensions().end() ? nullptr : &it->second.handler;
+}
+
+bool ScriptCommands::IsSetUp(const ScriptLine& line) {
+    if (line.words.empty() || line.words.front().quoted) return false;
+    auto it = Extensions().find(line.words.front().text);
+    if (it == Extensions().end() || !it->second.setUp) return false;
+    std::vector<ScriptWord> args(line.words.begin() + 1, line.words.end());
+    return it->second.setUp(args);
 }
 
 }  // namespace hr

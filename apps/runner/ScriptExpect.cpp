@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AdsSimulator.h"
 #include "engine/serial/Dump.h"
 #include "engine/serial/Registry.h"
 #include "engine/ui/Text.h"
@@ -248,6 +250,89 @@ bool ExpectText(ScriptRunner& runner, const std::vector<ScriptWord>& args, std::
     return CompareTail(text->text, args, 2, error);
 }
 
+// --- the run's records: the log, the advert calls, the sounds ------------------------------------
+
+const char* const kForms =
+    "prefs.KEY, active, inactive, exists, missing, text, scene, timeScale, time.FIELD, log, ads, sounds, "
+    "field";
+
+// A record line as a script names it, with the frame it was written in.
+struct RecordLine {
+    std::uint64_t frame = 0;
+    std::string text;
+};
+
+// "play Music from SoundManager/Music", "oneShot Click from SoundManager/Effects", "volume Music from
+// SoundManager/Music at 0.5", "mute Music from SoundManager/Music on".
+std::string SoundLine(const SoundEvent& e) {
+    std::string line = fmt::format("{} {} from {}", ToString(e.kind), e.clip, e.source);
+    if (e.kind == SoundEventKind::Volume) line += fmt::format(" at {}", e.volume);
+    if (e.kind == SoundEventKind::Mute) line += e.muted ? " on" : " off";
+    return line;
+}
+
+std::vector<RecordLine> RecordLines(Engine& engine, const std::string& record) {
+    std::vector<RecordLine> lines;
+    if (record == "log") {
+        for (const LogEntry& e : Log::Entries())
+            lines.push_back({e.frame, e.text});
+    } else if (record == "ads") {
+        if (const AdsSimulator* ads = engine.Module<AdsSimulator>())
+            for (const AdsCall& c : ads->Calls())
+                lines.push_back({c.frame, c.text});
+    } else if (const AudioSystem* audio = engine.Module<AudioSystem>()) {
+        for (const SoundEvent& e : audio->Events())
+            lines.push_back({e.frame, SoundLine(e)});
+    }
+    return lines;
+}
+
+// expect RECORD contains|lacks TEXT, RECORD line ==|!= TEXT, RECORD count TEXT OP N.
+bool ExpectRecord(const std::string& record, const std::vector<RecordLine>& lines,
+                  const std::vector<ScriptWord>& args, std::string& error) {
+    const std::string usage = "usage: expect " + record + " contains|lacks TEXT, expect " + record +
+                              " line ==|!= TEXT, or expect " + record + " count TEXT OP N";
+    if (args.size() < 3) {
+        error = usage;
+        return false;
+    }
+    const ScriptWord& how = args[1];
+    auto first = [&](auto&& matches) -> const RecordLine* {
+        for (const RecordLine& line : lines)
+            if (matches(line.text)) return &line;
+        return nullptr;
+    };
+    auto found = [&](const RecordLine* hit, bool wanted) {
+        if ((hit != nullptr) == wanted) return true;
+        error = hit ? fmt::format("frame {} has \"{}\"", hit->frame, hit->text)
+                    : fmt::format("no line of the {} has it ({} line{})", record, lines.size(),
+                                  lines.size() == 1 ? "" : "s");
+        return false;
+    };
+    if (args.size() == 3 && (IsWord(how, "contains") || IsWord(how, "lacks"))) {
+        const std::string& text = args[2].text;
+        return found(first([&](const std::string& l) { return l.find(text) != std::string::npos; }),
+                     how.text == "contains");
+    }
+    if (args.size() == 4 && IsWord(how, "line") && (IsWord(args[2], "==") || IsWord(args[2], "!="))) {
+        const std::string& text = args[3].text;
+        return found(first([&](const std::string& l) { return l == text; }), args[2].text == "==");
+    }
+    if (args.size() == 5 && IsWord(how, "count")) {
+        const std::string& text = args[2].text;
+        std::int64_t count = 0;
+        for (const RecordLine& line : lines)
+            count += line.text.find(text) != std::string::npos;
+        if (CompareTail(count, args, 3, error)) return true;
+        if (error.rfind("it is ", 0) == 0)
+            error = fmt::format("{} line{} of the {} contain{} it", count, count == 1 ? "" : "s", record,
+                                count == 1 ? "s" : "");
+        return false;
+    }
+    error = usage;
+    return false;
+}
+
 // --- expect field ------------------------------------------------------------------------------
 
 struct Step {
@@ -260,7 +345,7 @@ struct Selector {
     std::vector<Step> steps;
 };
 
-bool ParseSelector(std::string_view text, Selector& out, std::string& error) {
+bool ParseSelector(std::string_view text, bool wholeComponent, Selector& out, std::string& error) {
     std::size_t i = 0;
     auto name = [&] {
         std::size_t start = i;
@@ -298,7 +383,7 @@ bool ParseSelector(std::string_view text, Selector& out, std::string& error) {
         }
         first = false;
     }
-    if (out.steps.empty()) {
+    if (out.steps.empty() && !wholeComponent) {
         error =
             "'" + std::string(text) + "' names no value: add .name (for example " + out.type + ".enabled)";
         return false;
@@ -337,33 +422,46 @@ bool PickComponent(const GameObject& object, const json& node, const Selector& s
     return false;
 }
 
-bool ExpectField(ScriptRunner& runner, const std::vector<ScriptWord>& args, std::string& error) {
-    if (args.size() != 5) {
-        error = "usage: expect field PATH SELECTOR OP VALUE (SELECTOR such as Transform.position[0])";
-        return false;
-    }
-    GameObject* o = nullptr;
-    if (!NeedObject(runner.GetEngine(), args[1].text, o, error)) return false;
-    Selector sel;
-    if (!ParseSelector(args[2].text, sel, error)) return false;
-    json node = DumpObject(*o, false);
-    json at;
+// What a selector found on an object: the value, or why there is none. `absent` tells a value that is
+// not there (no such component, field or element) from a selector that cannot be read.
+struct Selected {
+    json value;
+    bool absent = false;
+    std::size_t components = 0;  // of the selector's type, for a bare TYPE
+};
+
+bool Select(const GameObject& o, const Selector& sel, Selected& out, std::string& error) {
+    json node = DumpObject(o, false);
+    json& at = out.value;
     std::size_t step = 0;
     if (sel.type == "GameObject" || sel.type == "Transform") {
         if (sel.componentIndex) {
             error = sel.type + " takes no [index]";
             return false;
         }
+        out.components = 1;
         at = sel.type == "Transform" ? node["transform"]
-                                     : json{{"name", o->Name()},
-                                            {"tag", o->Tag()},
-                                            {"layer", o->Layer()},
-                                            {"active", o->ActiveSelf()},
-                                            {"activeInHierarchy", o->ActiveInHierarchy()},
-                                            {"persistent", o->Persistent()}};
+                                     : json{{"name", o.Name()},
+                                            {"tag", o.Tag()},
+                                            {"layer", o.Layer()},
+                                            {"active", o.ActiveSelf()},
+                                            {"activeInHierarchy", o.ActiveInHierarchy()},
+                                            {"persistent", o.Persistent()}};
     } else {
+        const TypeInfo* wanted = Registry::Get().Find(sel.type);
+        for (const auto& c : o.Components()) {
+            const TypeInfo* type = Registry::Get().TypeOf(*c);
+            out.components += wanted ? type && type->IsA(*wanted) : c->TypeName() == sel.type;
+        }
         json component;
-        if (!PickComponent(*o, node, sel, component, error)) return false;
+        if (!PickComponent(o, node, sel, component, error)) {
+            out.absent = true;
+            return false;
+        }
+        if (sel.steps.empty()) {
+            at = std::move(component);
+            return true;
+        }
         const auto* first = std::get_if<std::string>(&sel.steps[0].key);
         if (!first) {
             error = "after " + sel.type + " comes .name";
@@ -379,6 +477,7 @@ bool ExpectField(ScriptRunner& runner, const std::vector<ScriptWord>& args, std:
             error = fmt::format("{} has no field or runtime value '{}' (fields: {}; runtime: {})", sel.type,
                                 *first, Keys(component.value("fields", json::object())),
                                 Keys(component.value("runtime", json::object())));
+            out.absent = true;
             return false;
         }
         step = 1;
@@ -390,6 +489,7 @@ bool ExpectField(ScriptRunner& runner, const std::vector<ScriptWord>& args, std:
             if (!at.is_object() || !at.contains(*name)) {
                 error = fmt::format("{} has no '{}' ({})", walked, *name,
                                     at.is_object() ? "it has: " + Keys(at) : "it is " + Shown(at));
+                out.absent = true;
                 return false;
             }
             json next = at[*name];
@@ -401,6 +501,7 @@ bool ExpectField(ScriptRunner& runner, const std::vector<ScriptWord>& args, std:
                 error =
                     fmt::format("{} has no element [{}] ({})", walked, index,
                                 at.is_array() ? fmt::format("it has {}", at.size()) : "it is " + Shown(at));
+                out.absent = true;
                 return false;
             }
             json next = at[index];
@@ -408,7 +509,57 @@ bool ExpectField(ScriptRunner& runner, const std::vector<ScriptWord>& args, std:
             walked += fmt::format("[{}]", index);
         }
     }
-    return CompareTail(at, args, 3, error);
+    return true;
+}
+
+// expect field PATH SELECTOR OP VALUE | exists | missing | count OP N
+bool ExpectField(ScriptRunner& runner, const std::vector<ScriptWord>& args, std::string& error) {
+    const bool presence = args.size() == 4 && (IsWord(args[3], "exists") || IsWord(args[3], "missing"));
+    const bool count = args.size() == 6 && IsWord(args[3], "count");
+    if (args.size() != 5 && !presence && !count) {
+        error =
+            "usage: expect field PATH SELECTOR OP VALUE, SELECTOR exists|missing, or SELECTOR count OP N "
+            "(SELECTOR such as Transform.position[0])";
+        return false;
+    }
+    GameObject* o = nullptr;
+    if (!NeedObject(runner.GetEngine(), args[1].text, o, error)) return false;
+    Selector sel;
+    if (!ParseSelector(args[2].text, presence || count, sel, error)) return false;
+    Selected found;
+    std::string why;
+    bool ok = Select(*o, sel, found, why);
+    if (presence) {
+        bool wanted = args[3].text == "exists";
+        if (!ok && !found.absent) {
+            error = why;
+            return false;
+        }
+        if (ok == wanted) return true;
+        error = ok ? "it is there: " + Shown(found.value) : why;
+        return false;
+    }
+    if (count) {
+        // A bare TYPE counts the components of that type; anything else, the elements of its value.
+        std::int64_t n = 0;
+        if (sel.steps.empty() && !sel.componentIndex) {
+            n = static_cast<std::int64_t>(found.components);
+        } else if (!ok) {
+            error = why;
+            return false;
+        } else if (found.value.is_array() || found.value.is_object()) {
+            n = static_cast<std::int64_t>(found.value.size());
+        } else {
+            error = "it is " + Shown(found.value) + ", not a list; count counts elements";
+            return false;
+        }
+        return CompareTail(n, args, 4, error);
+    }
+    if (!ok) {
+        error = why;
+        return false;
+    }
+    return CompareTail(found.value, args, 3, error);
 }
 
 }  // namespace
@@ -426,10 +577,7 @@ bool RunExpect(ScriptRunner& runner, const std::vector<ScriptWord>& args, std::s
     const std::string& form = args.empty() ? std::string() : args[0].text;
     Engine& engine = runner.GetEngine();
     if (args.empty() || args[0].quoted) {
-        why =
-            "expect what? (prefs.KEY, active, inactive, exists, missing, text, scene, timeScale, time.FIELD, "
-            "log, "
-            "field)";
+        why = "expect what? (" + std::string(kForms) + ")";
     } else if (form.rfind("prefs.", 0) == 0) {
         holds = ExpectPrefs(runner, args, why);
     } else if (form == "active" || form == "inactive" || form == "exists" || form == "missing") {
@@ -447,28 +595,12 @@ bool RunExpect(ScriptRunner& runner, const std::vector<ScriptWord>& args, std::s
             why = "hr::Time has no '" + field + "' (it has: " + Keys(time) + ")";
         else
             holds = CompareTail(time[field], args, 1, why);
-    } else if (form == "log") {
-        if (args.size() != 3 || (!IsWord(args[1], "contains") && !IsWord(args[1], "lacks"))) {
-            why = "usage: expect log contains|lacks TEXT";
-        } else {
-            const LogEntry* hit = nullptr;
-            for (const LogEntry& e : Log::Entries())
-                if (e.text.find(args[2].text) != std::string::npos) {
-                    hit = &e;
-                    break;
-                }
-            bool wanted = args[1].text == "contains";
-            holds = (hit != nullptr) == wanted;
-            if (!holds)
-                why =
-                    hit ? fmt::format("frame {} logged \"{}\"", hit->frame, hit->text) : "no log line has it";
-        }
+    } else if (form == "log" || form == "ads" || form == "sounds") {
+        holds = ExpectRecord(form, RecordLines(engine, form), args, why);
     } else if (form == "field") {
         holds = ExpectField(runner, args, why);
     } else {
-        why = "unknown check '" + form +
-              "' (prefs.KEY, active, inactive, exists, missing, text, scene, timeScale, time.FIELD, log, "
-              "field)";
+        why = "unknown check '" + form + "' (" + kForms + ")";
     }
     if (holds) return true;
     std::string source;

@@ -28,7 +28,7 @@ using namespace detail;
 
 ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {}
 
-bool ScriptRunner::Start(RunOptions options, std::string& error) {
+bool ScriptRunner::Start(RunOptions options, std::string& error, const Script* script) {
     options_ = std::move(options);
     if (!CheckDt(options_.dt, error)) {
         error = "the frame duration: " + error;
@@ -65,6 +65,17 @@ bool ScriptRunner::Start(RunOptions options, std::string& error) {
                 scene + "' in " + options_.content.string() +
                 " (scenes: " + fmt::format("{}", fmt::join(installed.SceneNames(), ", ")) + ")";
         return false;
+    }
+    setUpScript_ = script;
+    setUpLines_ = 0;
+    for (; script && setUpLines_ < script->lines.size(); ++setUpLines_) {
+        const ScriptLine& line = script->lines[setUpLines_];
+        if (!ScriptCommands::IsSetUp(line)) break;
+        std::string why;
+        if (!RunLine(line, why)) {
+            error = fmt::format("{}:{}: {}", script->file, line.number, why);
+            return false;
+        }
     }
     std::string why;
     if (!engine_.LoadSceneNow(scene, why)) {
@@ -178,7 +189,9 @@ bool ScriptRunner::Run(const Script& script) {
         error_ = fmt::format("{}:{}: {}", script.file, line.number, why);
         return false;
     }
-    for (const ScriptLine& line : script.lines) {
+    const std::size_t first = &script == setUpScript_ ? setUpLines_ : 0;
+    for (std::size_t i = first; i < script.lines.size(); ++i) {
+        const ScriptLine& line = script.lines[i];
         if (QuitRequested()) {
             if (options_.echo)
                 *options_.echo << fmt::format(

@@ -22,8 +22,10 @@ public:
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Prepares the engine: a clean log, the store, the date, script input, the content with its assets,
-    // and the scene loaded. False with `error` (every content problem, with file and JSON path).
-    bool Start(RunOptions options, std::string& error);
+    // and the scene loaded. False with `error` (every content problem, with file and JSON path). With
+    // the script to be run, its leading set-up commands (`ads ...`) are carried out just before the
+    // scene loads, and Run(script) goes on after them.
+    bool Start(RunOptions options, std::string& error, const Script* script = nullptr);
 
     // Carries out the commands in order until the last one, a quit request or a failure. False with
     // Error() = "FILE:LINE: message".
@@ -58,8 +60,10 @@ private:
 
     Engine& engine_;
     RunOptions options_;
-    ScriptInputDriver* input_ = nullptr;  // owned by the engine's InputSystem
-    std::uint64_t echoed_ = 0;            // line number of the run's log (Log::Written) printed up to
+    ScriptInputDriver* input_ = nullptr;   // owned by the engine's InputSystem
+    const Script* setUpScript_ = nullptr;  // the script whose first setUpLines_ lines Start carried out
+    std::size_t setUpLines_ = 0;
+    std::uint64_t echoed_ = 0;  // line number of the run's log (Log::Written) printed up to
     std::string error_;
 };
 

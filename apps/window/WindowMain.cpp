@@ -351,7 +351,7 @@ int RunWindow(const WindowArgs& args) {
         };
         layOut();
         hr::ScriptRunner runner(engine);
-        if (!runner.Start(std::move(options), error)) {
+        if (!runner.Start(std::move(options), error, args.script.empty() ? nullptr : &script)) {
             std::cerr << error << (error.empty() || error.back() != '\n' ? "\n" : "");
             result = kFailed;
         } else if (!args.script.empty() && !runner.Run(script)) {

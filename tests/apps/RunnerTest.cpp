@@ -86,11 +86,10 @@ struct InProcessRun {
     InProcessRun(const hr::Script& script, std::unique_ptr<hr::KeyValueStore> store = {},
                  fs::path output = {}) {
         hr::RunOptions options;
-        hr::TakeScriptSetUp(script, (kSource / "content").string(), "", options);
-        if (!script.content.empty()) options.content = script.content;
+        hr::TakeScriptSetUp(script, "", "", options);
         options.store = std::move(store);
         options.outputDir = std::move(output);
-        started = runner.Start(std::move(options), error);
+        started = runner.Start(std::move(options), error, &script);
         if (!started) return;
         passed = runner.Run(script);
         error = runner.Error();
@@ -186,6 +185,14 @@ TEST_F(RunnerTest, AQuitRequestEndsTheRunAndSkipsTheRestOfTheScript) {
     EXPECT_TRUE(run.runner.QuitRequested());
     EXPECT_EQ(run.engine.time.frameCount, 1u) << "no frame runs after the quit";
     EXPECT_TRUE(hr::Application::Of(run.engine).QuitRequested());
+}
+
+TEST_F(RunnerTest, LeadingAdsLinesSetTheSimulatorUpBeforeTheScenesAdvertServiceWakes) {
+    InProcessRun run(
+        ParseText("# scene: Splash\nads init 500\nads rewarded ready\nframes 1\n"
+                  "expect ads line == \"onInitialized(500, simulated initialisation failure)\"\n"
+                  "expect ads lacks \"onInitialized(200\""));
+    EXPECT_TRUE(run.passed) << run.error;
 }
 
 // --- the binary ------------------------------------------------------------------------------
@@ -309,7 +316,8 @@ TEST_F(RunnerTest, FaultsPrintEvenWithTheGamesLogOffOnceEachAndEndTheRunWithThre
     WriteFile(script, "frames 1\nscreenshot shot.png\n");
     std::string run = "run --fresh " + content + "--script '" + script.string() + "' ";
     EXPECT_FALSE(Has(Homeroom(run).out, "has no screen"));
-    EXPECT_TRUE(Has(Homeroom(run + "--log all").out, ", muted] screenshot shot.png: a headless run has no screen"));
+    EXPECT_TRUE(
+        Has(Homeroom(run + "--log all").out, ", muted] screenshot shot.png: a headless run has no screen"));
     Result errors = Homeroom(run + "--log errors");
     EXPECT_EQ(errors.exit, 3);
     EXPECT_TRUE(Has(errors.out, "error: Start of SplashManager")) << errors.out;

@@ -40,9 +40,9 @@ Outcome RunScript(const std::string& text, const std::function<void(hr::Engine&)
     store->SetString("Name", "Ada");
     options.store = std::move(store);
     std::string error;
-    if (!runner.Start(std::move(options), error)) return {false, "start: " + error};
     hr::Script script;
     if (!hr::Script::Parse(text, "case.script", ".", script, error)) return {false, error};
+    if (!runner.Start(std::move(options), error, &script)) return {false, "start: " + error};
     Outcome out{runner.Run(script), runner.Error()};
     if (inspect) inspect(engine);
     return out;
@@ -156,7 +156,51 @@ TEST(ScriptRunTest, CommandsAndChecksHoldOrFailWithTheirLine) {
         {"expect timeScale > 1", "expect timeScale > 1: it is 1"},
         {"expect time.clock == 0", "hr::Time has no 'clock'"},
         {"expect log lacks \"never written\"", ""},
-        {"expect log contains \"never written\"", "no log line has it"},
+        {"expect log contains \"never written\"", "no line of the log has it"},
+        // the records: log, advert calls, sounds
+        {"screenshot s.png\nexpect log line == \"screenshot s.png: a headless run has no screen; nothing "
+         "written\"\n"
+         "expect log line != screenshot\nexpect log count screenshot == 1",
+         ""},
+        {"expect log line == \"screen\"", "no line of the log has it"},
+        {"frames 1\nexpect sounds line == \"play Beep from Speaker\"\nexpect sounds count Beep >= 1\n"
+         "expect sounds lacks oneShot\nexpect ads count Init == 0",
+         ""},
+        {"frames 1\nexpect sounds count Beep > 5", "1 line of the sounds contains it"},
+        {"expect ads count Init maybe 1", "'maybe' is not a comparison"},
+        {"expect sounds has Beep", "usage: expect sounds contains|lacks TEXT"},
+        // how many, and whether a value is there
+        {"expect field Canvas/Row[1] Text count == 2\nexpect field Canvas/Next Button.onClick count == 1\n"
+         "expect field Canvas/Go Image missing\nexpect field Canvas/Go Button.nope missing\n"
+         "expect field Mover Transform.position[3] missing\nexpect field Canvas/Go Button exists\n"
+         "expect field Canvas/Row Text[1] missing\nexpect field Canvas/Go Image count == 0",
+         ""},
+        {"expect field Canvas/Go Button.enabled missing", "it is there: true"},
+        {"expect field Canvas/Label Text.text count == 1", "not a list"},
+        {"expect field Turned Transform.rotation[1] == -90", ""},
+        // operations
+        {"call Canvas/Label Text.SetText called\nexpect text Canvas/Label == called\n"
+         "call Canvas/Row[1] GameObject.SetActive false\nexpect inactive Canvas/Row[1]",
+         ""},
+        {"call Canvas/Label Text.Nope", "Text has no operation 'Nope' (it has: "},
+        {"call Canvas/Label Sky.Fall", "there is no component type 'Sky'"},
+        {"call Canvas/Go Text.SetText x", "'Canvas/Go' has no Text"},
+        {"call Canvas/Label Text.SetText", "Text.SetText: it takes an argument (string)"},
+        {"call Canvas/Volume Slider.SetValue much", "Slider.SetValue: it takes float, not 'much'"},
+        {"call Canvas/Label Text", "expected TYPE.OPERATION"},
+        {"call Canvas/Nope Text.SetText x", "there is no object 'Canvas/Nope'"},
+        // a finger on a slider or a scrollbar
+        {"drag Canvas/Volume 7.5\nexpect field Canvas/Volume Slider.value == 7.5\nexpect text Canvas/Label "
+         "== slid\n"
+         "drag Canvas/Volume 2\nrelease Canvas/Volume\ndrag Canvas/Bar 0.25\nrelease Canvas/Bar\n"
+         "expect field Canvas/Bar Scrollbar.value == 0.25\nexpect field Canvas/Volume Slider.value == 2",
+         ""},
+        {"drag Canvas/Volume 11", "11 is outside the slider's range 0..10"},
+        {"drag Canvas/Stuck 0.5", "'Canvas/Stuck' does not take the finger: it is not interactable"},
+        {"release Canvas/Volume", "'Canvas/Volume' is not held (drag it first)"},
+        {"drag Canvas/Label 1", "'Canvas/Label' has no Slider or Scrollbar"},
+        {"drag Canvas/Bar 0.5\nrelease Canvas/Bar\nrelease Canvas/Bar",
+         "case.script:3: 'Canvas/Bar' is not held"},
         // bad commands
         {"wait -1", "expected a number of seconds (0 or more), not '-1'"},
         {"frames 1.5", "expected a whole number of frames"},

@@ -21,7 +21,7 @@ struct RefHolder : hr::Component {
     }
 };
 struct RefFollower : hr::Component {
-    void Update() override { engine().FindObjectOfType<RefHolder>()->target->SetActive(false); }
+    void Update() override { GetEngine().FindObjectOfType<RefHolder>()->target->SetActive(false); }
 };
 struct LocalRef : hr::Component {
     void Update() override {
