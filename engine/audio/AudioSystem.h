@@ -28,6 +28,7 @@ public:
     // Everything heard so far, oldest first; empty when the backend does not record.
     const std::vector<SoundEvent>& Events() const;
 
+    ModuleRank Rank() const override { return ModuleRank::Audio; }
     void LateFrame(Engine& engine) override;
     // "sounds": the recorded events.
     void Dump(nlohmann::json& out) const override;

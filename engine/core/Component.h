@@ -3,7 +3,8 @@
 // Lifecycle (implemented once, in Engine.cpp):
 //   Awake      once, when the object is first active in the hierarchy (even if the component is disabled)
 //   OnEnable   each time the component becomes enabled on an active object (after Awake)
-//   Start      once, before its first FixedUpdate or Update, in the frame after it first became enabled
+//   Start      once, before its first FixedUpdate or Update: at the next frame's Start phase after it
+//              first became enabled (see Engine.h); never when its destroy was requested first
 //   FixedUpdate/Update/LateUpdate   each frame while enabled and started
 //   OnDisable  each time it stops being enabled-and-active (also before OnDestroy)
 //   OnDestroy  once, when destroyed at the end of the frame (only if it was awoken)
@@ -75,13 +76,13 @@ public:
     const TypeInfo* Type() const { return type_; }
     std::string TypeName() const;
 
-    // Timed routines owned by this component (see Task.h). Starting one on an inactive object logs an
-    // error and returns an empty handle.
+    // Timed routines owned by this component (see Task.h). Starting one on an inactive object, or once
+    // the component's teardown has begun, logs an error and returns an empty handle.
     RoutineHandle StartCoroutine(Task task, std::string_view debugName = {});
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
     // Calls `action` after `seconds` of game time; still fires while the object is inactive. Only
-    // destroying the component or cancelling stops it.
+    // destroying the component or cancelling stops it. Refused (logged, id 0) once its teardown began.
     std::uint64_t Invoke(std::function<void()> action, double seconds);
     void CancelInvoke(std::uint64_t id);
     void CancelInvoke();
@@ -103,6 +104,7 @@ private:
     bool live_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool startPending_ = false;
     bool destroyed_ = false;  // destroy requested; it works on until torn down at the end of the frame
+    bool tornDown_ = false;   // its teardown began: no new routines, delayed calls or enabling
     int hookIndex_[3] = {-1, -1, -1};
 };
 

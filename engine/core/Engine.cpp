@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 
@@ -10,7 +11,8 @@
 namespace hr {
 
 namespace {
-constexpr int kMaxFixedStepsPerFrame = 8;
+// Hooks run at shutdown may create objects of their own; this many passes tear those down too.
+constexpr int kShutdownPasses = 4;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -23,9 +25,10 @@ Engine::Engine() {
 
 Engine::~Engine() {
     // Tear everything down while references still resolve, then release the slot table.
-    for (GameObject* root : Roots())
-        Teardown(*root);
-    FlushDestroys();
+    for (int pass = 0; pass < kShutdownPasses && !Roots().empty(); ++pass) {
+        TeardownAll(Roots());
+        FlushDestroys();
+    }
     for (auto& r : routines_)
         if (r->root) r->root.destroy();
     routines_.clear();
@@ -37,6 +40,13 @@ Engine::~Engine() {
 
 Engine* Engine::Current() {
     return detail::currentEngine;
+}
+
+void Engine::InsertModule(std::unique_ptr<EngineModule> module) {
+    const ModuleRank rank = module->Rank();
+    auto at = std::upper_bound(modules_.begin(), modules_.end(), rank,
+                               [](ModuleRank r, const auto& m) { return r < m->Rank(); });
+    modules_.insert(at, std::move(module));
 }
 
 void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
@@ -79,31 +89,27 @@ void Engine::Step(float realDeltaSeconds) {
     time.realtime += realDeltaSeconds;
     Log::SetFrame(time.frameCount);
 
-    // Index loops: a hook may add a module (first use of a service).
-    for (std::size_t i = 0; i < modules_.size(); ++i)
-        modules_[i]->BeginFrame(*this);
+    ForEachModule([&](EngineModule& m) { m.BeginFrame(*this); });
     DrainPosted();
     StepAsyncLoads();
-    RunStarts();  // before the first FixedUpdate as well as the first Update
+    RunStarts();  // after posted work, before the first FixedUpdate as well as the first Update
 
-    fixedAccumulator_ += time.deltaTime;
-    int steps = 0;
-    while (fixedAccumulator_ + detail::kTimeEpsilon >= time.fixedDeltaTime &&
-           steps < kMaxFixedStepsPerFrame) {
-        fixedAccumulator_ -= time.fixedDeltaTime;
-        ++steps;
-        RunHook(hooks_[2], 2, &Component::FixedUpdate, "FixedUpdate");
-        for (std::size_t i = 0; i < modules_.size(); ++i)
-            modules_[i]->FixedStep(*this, time.fixedDeltaTime);
+    // Every step the frame owes, so physics time never falls behind game time; the window bounds the
+    // frame duration it measures, the runner's --dt is at most a second.
+    if (time.fixedDeltaTime > detail::kTimeEpsilon) {
+        fixedAccumulator_ += time.deltaTime;
+        while (fixedAccumulator_ + detail::kTimeEpsilon >= time.fixedDeltaTime) {
+            fixedAccumulator_ -= time.fixedDeltaTime;
+            RunHook(hooks_[2], 2, &Component::FixedUpdate, "FixedUpdate");
+            ForEachModule([&](EngineModule& m) { m.FixedStep(*this, time.fixedDeltaTime); });
+        }
     }
-    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
 
     RunHook(hooks_[0], 0, &Component::Update, "Update");
     ResumeRoutines(false);
     FireDelayed();
     RunHook(hooks_[1], 1, &Component::LateUpdate, "LateUpdate");
-    for (std::size_t i = 0; i < modules_.size(); ++i)
-        modules_[i]->LateFrame(*this);
+    ForEachModule([&](EngineModule& m) { m.LateFrame(*this); });
     ResumeRoutines(true);
     FlushDestroys();
     SwitchScene();

@@ -1,15 +1,23 @@
 // The runtime: owns every object of the run, steps frames in a fixed order, and runs the lifecycle.
 //
 // Frame order (Step):
-//   1. modules' BeginFrame (input drivers write input), then work posted from other threads, then
-//      pending Start calls (components enabled since the last frame)
-//   2. fixed steps: FixedUpdate, then modules' FixedStep (physics with its trigger/collision callbacks)
+//   1. modules' BeginFrame, in rank order (input drivers write input, the advert simulator releases
+//      its callbacks, tweens advance, navigation agents move), then work posted from other threads,
+//      then background scene loads advance, then pending Start calls
+//   2. every fixed step the frame owes: FixedUpdate, then modules' FixedStep (physics with its
+//      trigger/collision callbacks); physics time keeps up with game time however long the frame
 //   3. Update
-//   4. timed routines resume, delayed calls fire
-//   5. LateUpdate, then modules' LateFrame
+//   4. timed routines resume, then delayed calls fire
+//   5. LateUpdate, then modules' LateFrame (audio)
 //   6. end-of-frame routines
 //   7. deferred destroys
-//   8. a pending scene switch
+//   8. a pending scene switch; destroys requested while the new scene wakes run at its end
+// Start: pending Starts run once a frame, at the end of step 1. A component enabled by posted work
+// (drained just before) therefore starts in that same frame, before its first FixedUpdate and Update;
+// one enabled anywhere else (steps 2–8, or between frames) starts at step 1 of the next Step. A
+// component whose destroy was requested before it started never starts.
+// Teardown (a destroy, a scene switch, shutdown): the subtree reads as inactive and destroyed at once;
+// its hooks then run, and its components accept no new routines, delayed calls or enabling.
 // One engine is current at a time (Engine::Current); weak references resolve through it.
 #pragma once
 
@@ -42,10 +50,23 @@ public:
     virtual bool BuildScene(Engine& engine, std::string_view name, std::string& error) = 0;
 };
 
+// Where a module steps within each phase of the frame: modules run in this order, those of one rank
+// in the order they were added, whatever order the services were first used in.
+enum class ModuleRank {
+    Input,       // drivers write the frame's input before anything reads it
+    Ads,         // the advert simulator hands its callbacks over before posted work is drained
+    Tweens,      // tweens advance by the frame's durations
+    Navigation,  // agents move before the physics step, so trigger volumes see them this frame
+    Physics,     // the fixed steps
+    Audio,       // sounds settle after LateUpdate
+    Service,     // everything without per-frame work (clock, screen, assets, random)
+};
+
 // An engine service stepped with the frame (physics, navigation, input, audio, advert simulator).
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
+    virtual ModuleRank Rank() const { return ModuleRank::Service; }
     virtual void BeginFrame(Engine&) {}
     virtual void FixedStep(Engine&, float /*dt*/) {}
     virtual void LateFrame(Engine&) {}
@@ -78,13 +99,15 @@ public:
     // dormant tree enters the lifecycle when Enter is called on its root.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr, bool dormant = false);
     void Enter(GameObject& root);
-    // Deferred to the end of the frame; the current call runs on. Destroying twice is harmless.
+    // Deferred to the end of the frame; the current call runs on (a component not yet started never
+    // starts). Destroying twice is harmless.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     // Tears an object down at once. Only for trees that are not running code right now: dormant trees
     // a loader gives up on, and start-up and shutdown.
     void DestroyImmediate(GameObject* object);
-    // Keeps a root object (and its subtree) across scene switches.
+    // Keeps a root object (and its subtree) across scene switches. Called on a child it keeps the
+    // child's whole root, and warns so.
     void DontDestroyOnLoad(GameObject* object);
 
     // Roots in order: the loaded scene's, then the persistent ones.
@@ -115,7 +138,8 @@ public:
     // Switches at the end of the frame. False (and logged) when the scene does not exist.
     bool LoadScene(std::string_view name);
     std::shared_ptr<const AsyncLoad> LoadSceneAsync(std::string_view name);
-    // Replaces the current scene right now; for start-up and tests, never from inside a frame.
+    // Replaces the current scene right now; for start-up and tests, never from inside a frame. Destroys
+    // requested while the new scene wakes (a singleton's loser in Awake) run before it returns.
     bool LoadSceneNow(std::string_view name, std::string& error);
 
     // --- frames --------------------------------------------------------------------------------
@@ -129,7 +153,7 @@ public:
         auto module = std::make_unique<M>(std::forward<Args>(args)...);
         M& ref = *module;
         moduleIndex_[std::type_index(typeid(M))] = module.get();
-        modules_.push_back(std::move(module));
+        InsertModule(std::move(module));
         return ref;
     }
     template <class M>
@@ -180,6 +204,10 @@ private:
         void Settle(int slot);
     };
 
+    void InsertModule(std::unique_ptr<EngineModule> module);
+    // Runs `fn` on every module in rank order; one added during the walk joins in its place.
+    template <class Fn>
+    void ForEachModule(Fn&& fn);
     void Register(Identified& thing);
     void Unregister(Identified& thing);
     void RefreshComponent(Component& c);
@@ -187,6 +215,7 @@ private:
     void StopRoutinesOf(const Component& c);
     void StopRoutinesOfObject(const GameObject& o);
     void Teardown(GameObject& object);
+    void TeardownAll(const std::vector<GameObject*>& roots);
     void TeardownComponent(Component& c);
     void DetachFromParent(GameObject& object);
     void RunHook(HookList& list, int slot, void (Component::*hook)(), const char* name);

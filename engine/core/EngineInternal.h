@@ -1,5 +1,5 @@
 // What the engine's own sources share and nobody else includes: the current engine, the time
-// tolerance of its clocks and the record of a running routine.
+// tolerance of its clocks, the record of a running routine and the walk over the modules.
 #pragma once
 
 #include <coroutine>
@@ -20,7 +20,7 @@ constexpr double kTimeEpsilon = 1e-6;
 
 struct Engine::Routine {
     std::uint64_t id = 0;
-    Component* owner = nullptr;
+    Ref<Component> owner;  // weak: a routine whose owner is gone never resumes
     Task::Handle root;
     std::coroutine_handle<> leaf;
     Wait wait;
@@ -28,5 +28,17 @@ struct Engine::Routine {
     bool running = false;
     bool dead = false;
 };
+
+template <class Fn>
+void Engine::ForEachModule(Fn&& fn) {
+    // Index loop: a hook may add a module (first use of a service), inserted by rank, perhaps before
+    // the one running now.
+    for (std::size_t i = 0; i < modules_.size(); ++i) {
+        EngineModule* m = modules_[i].get();
+        fn(*m);
+        while (modules_[i].get() != m)
+            ++i;
+    }
+}
 
 }  // namespace hr

@@ -11,6 +11,16 @@
 
 namespace hr {
 
+namespace {
+// Whether a destroy was requested for the component, its object or any parent of it.
+bool DestroyRequested(const Component& c) {
+    if (c.IsDestroyed()) return true;
+    for (const GameObject* o = &c.GetGameObject(); o; o = o->Parent())
+        if (o->IsDestroyed()) return true;
+    return false;
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Objects
 
@@ -45,13 +55,15 @@ void Engine::Enter(GameObject& root) {
 }
 
 void Engine::Propagate(GameObject& top) {
-    // Settle every flag of the subtree first, so hooks see a consistent hierarchy.
+    // Settle every flag of the subtree first, so hooks see a consistent hierarchy. A subtree being torn
+    // down keeps the inactive state its teardown gave it.
     std::vector<Ref<GameObject>> order;
     std::vector<bool> wasActive;
     std::vector<GameObject*> stack{&top};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
+        if (o->tornDown_) continue;
         bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
         bool now = o->entered_ && o->activeSelf_ && parentActive;
         if (now != o->activeInHierarchy_ || o == &top) {
@@ -76,7 +88,7 @@ void Engine::Propagate(GameObject& top) {
 
 void Engine::RefreshComponent(Component& c) {
     GameObject& o = *c.owner_;
-    if (!o.entered_) return;
+    if (!o.entered_ || c.tornDown_ || o.tornDown_) return;
     if (o.activeInHierarchy_ && !c.awoken_) {
         c.awoken_ = true;
         Ref<Component> self(&c);
@@ -123,6 +135,11 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
     GameObject* root = object;
     while (root->parent_)
         root = root->parent_;
+    if (root != object)
+        Log::Warningf(
+            "DontDestroyOnLoad on '{}', which is not a root: its whole root '{}' is kept across "
+            "scene switches",
+            object->Path(), root->Path());
     if (root->persistent_) return;
     root->persistent_ = true;
     auto it = std::find(sceneRoots_.begin(), sceneRoots_.end(), root);
@@ -145,7 +162,8 @@ void Engine::DetachFromParent(GameObject& object) {
 }
 
 void Engine::TeardownComponent(Component& c) {
-    c.destroyed_ = true;
+    if (c.tornDown_) return;  // a hook of its own teardown asked again
+    c.destroyed_ = c.tornDown_ = true;
     if (c.live_) {
         c.live_ = false;
         for (int slot = 0; slot < 3; ++slot)
@@ -158,13 +176,16 @@ void Engine::TeardownComponent(Component& c) {
 }
 
 void Engine::Teardown(GameObject& top) {
-    // Mark the whole subtree first so that hooks running now see it as going away.
+    if (top.tornDown_) return;  // already going: the teardown under way frees it
+    // Mark the whole subtree first: from here on it reads as inactive and destroyed, and refuses new
+    // routines, delayed calls and enabling, so the hooks running now cannot hand it work.
     std::vector<GameObject*> all;
     std::vector<GameObject*> stack{&top};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        o->destroyed_ = true;
+        o->destroyed_ = o->tornDown_ = true;
+        o->activeInHierarchy_ = false;
         all.push_back(o);
         for (GameObject* c : o->children_)
             stack.push_back(c);
@@ -175,7 +196,10 @@ void Engine::Teardown(GameObject& top) {
             TeardownComponent(*o->components_[i]);
     }
     DetachFromParent(top);
-    // Free bottom-up so no object outlives its parent's bookkeeping.
+    // Free bottom-up the subtree as it stands now: objects its hooks created under it go with it.
+    all.assign(1, &top);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all.insert(all.end(), all[i]->children_.begin(), all[i]->children_.end());
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         GameObject* o = *it;
         for (auto& c : o->components_)
@@ -186,6 +210,13 @@ void Engine::Teardown(GameObject& top) {
         --objectCount_;
         delete o;
     }
+}
+
+void Engine::TeardownAll(const std::vector<GameObject*>& roots) {
+    // By reference: a hook of one root's teardown may free another.
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (const Ref<GameObject>& ref : refs)
+        if (GameObject* o = ref.Get()) Teardown(*o);
 }
 
 void Engine::FlushDestroys() {
@@ -199,7 +230,9 @@ void Engine::FlushDestroys() {
             if (auto* o = dynamic_cast<GameObject*>(thing)) {
                 Teardown(*o);
             } else if (auto* c = dynamic_cast<Component*>(thing)) {
+                Ref<Component> ref(c);
                 TeardownComponent(*c);
+                if (!ref || c->owner_->tornDown_) continue;  // its object's teardown frees it
                 GameObject& owner = *c->owner_;
                 Unregister(*c);
                 std::erase_if(owner.components_, [&](const auto& p) { return p.get() == c; });
@@ -342,6 +375,7 @@ void Engine::RunStarts() {
         if (!c) continue;
         c->startPending_ = false;
         if (!c->live_ || c->started_) continue;  // queued again when it is next enabled
+        if (DestroyRequested(*c)) continue;      // goes at the end of this frame without a first frame
         c->started_ = true;
         Guard(c, "Start", [&] { c->Start(); });
         if (ref && c->live_)

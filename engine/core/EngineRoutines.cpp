@@ -51,7 +51,7 @@ void detail::FailCurrentRoutine(const char* what) {
         return;
     }
     r->dead = true;
-    ReportComponentFailure(r->owner, r->name.empty() ? "a timed routine" : r->name.c_str(), what);
+    ReportComponentFailure(r->owner.Get(), r->name.empty() ? "a timed routine" : r->name.c_str(), what);
 }
 
 bool detail::CurrentRoutineFailed() {
@@ -61,6 +61,11 @@ bool detail::CurrentRoutineFailed() {
 
 RoutineHandle Component::StartCoroutine(Task task, std::string_view debugName) {
     Engine& e = GetEngine();
+    if (tornDown_ || owner_->tornDown_) {
+        Log::Errorf("routine '{}' of {} not started: object '{}' is being destroyed", debugName, TypeName(),
+                    owner_->Path());
+        return {};
+    }
     if (!owner_->ActiveInHierarchy()) {
         Log::Errorf("routine '{}' of {} not started: object '{}' is inactive", debugName, TypeName(),
                     owner_->Path());
@@ -106,7 +111,7 @@ void Kill(Task::Handle& root, bool running, bool& dead) {
 
 void Component::StopCoroutine(RoutineHandle handle) {
     for (auto& r : GetEngine().routines_)
-        if (r->id == handle.id && r->owner == this) Kill(r->root, r->running, r->dead);
+        if (r->id == handle.id && r->owner.Get() == this) Kill(r->root, r->running, r->dead);
 }
 
 void Component::StopAllCoroutines() {
@@ -115,12 +120,15 @@ void Component::StopAllCoroutines() {
 
 void Engine::StopRoutinesOf(const Component& c) {
     for (auto& r : routines_)
-        if (r->owner == &c && !r->dead) Kill(r->root, r->running, r->dead);
+        if (!r->dead && r->owner.Get() == &c) Kill(r->root, r->running, r->dead);
 }
 
 void Engine::StopRoutinesOfObject(const GameObject& o) {
-    for (auto& r : routines_)
-        if (!r->dead && &r->owner->GetGameObject() == &o) Kill(r->root, r->running, r->dead);
+    for (auto& r : routines_) {
+        if (r->dead) continue;
+        const Component* owner = r->owner.Get();
+        if (!owner || &owner->GetGameObject() == &o) Kill(r->root, r->running, r->dead);
+    }
 }
 
 std::size_t Engine::RoutineCount() const {
@@ -132,6 +140,11 @@ void Engine::ResumeRoutines(bool endOfFrame) {
     for (std::size_t i = 0; i < count; ++i) {
         Routine* r = routines_[i].get();
         if (r->dead || r->running) continue;
+        Component* owner = r->owner.Get();
+        if (!owner) {
+            Kill(r->root, r->running, r->dead);
+            continue;
+        }
         const Wait& w = r->wait;
         bool ready = false;
         switch (w.kind) {
@@ -149,7 +162,7 @@ void Engine::ResumeRoutines(bool endOfFrame) {
                 break;
             case Wait::Kind::Condition: {
                 if (endOfFrame) break;
-                Guard(r->owner, "a routine's wait condition", [&] { ready = !w.condition || w.condition(); });
+                Guard(owner, "a routine's wait condition", [&] { ready = !w.condition || w.condition(); });
                 break;
             }
         }
@@ -160,6 +173,11 @@ void Engine::ResumeRoutines(bool endOfFrame) {
 
 std::uint64_t Component::Invoke(std::function<void()> action, double seconds) {
     Engine& e = GetEngine();
+    if (tornDown_ || owner_->tornDown_) {
+        Log::Errorf("delayed call of {} not queued: object '{}' is being destroyed", TypeName(),
+                    owner_->Path());
+        return 0;
+    }
     std::uint64_t id = e.nextDelayedId_++;
     e.delayed_.push_back(Engine::Delayed{id, Ref<Component>(this), e.time.time + seconds, std::move(action)});
     return id;

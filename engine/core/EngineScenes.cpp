@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 
 namespace hr {
@@ -62,22 +63,24 @@ bool Engine::LoadSceneNow(std::string_view name, std::string& error) {
     std::vector<GameObject*> old = std::move(sceneRoots_);
     sceneRoots_.clear();
     if (!sceneSource_->BuildScene(*this, name, error)) {
-        for (GameObject* o : std::vector<GameObject*>(sceneRoots_))
-            Teardown(*o);
+        TeardownAll(sceneRoots_);
         sceneRoots_ = std::move(old);
         return false;
     }
     std::vector<GameObject*> fresh = std::move(sceneRoots_);
     sceneRoots_ = std::move(old);
-    for (GameObject* o : std::vector<GameObject*>(sceneRoots_))
-        Teardown(*o);
+    TeardownAll(sceneRoots_);
     FlushDestroys();
+    // Roots the old scene's hooks created join the new scene.
+    fresh.insert(fresh.end(), sceneRoots_.begin(), sceneRoots_.end());
     sceneRoots_ = std::move(fresh);
     sceneName_ = std::string(name);
-    for (GameObject* o : std::vector<GameObject*>(sceneRoots_))
-        if (Ref<GameObject> ref(o); ref && !o->entered_) Enter(*o);
-    for (std::size_t i = 0; i < modules_.size(); ++i)
-        modules_[i]->SceneLoaded(*this);
+    std::vector<Ref<GameObject>> entering(sceneRoots_.begin(), sceneRoots_.end());
+    for (const Ref<GameObject>& ref : entering)
+        if (GameObject* o = ref.Get(); o && !o->entered_) Enter(*o);
+    ForEachModule([&](EngineModule& m) { m.SceneLoaded(*this); });
+    // A loser of a singleton contest destroys itself in Awake: it goes now, never seeing a frame.
+    FlushDestroys();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -23,6 +25,14 @@ glm::vec3 ToEuler(glm::quat q) {
 
 const Transform* ParentTransform(const GameObject& o) {
     return o.Parent() ? &o.Parent()->GetTransform() : nullptr;
+}
+
+// Each axis kept away from zero with its sign, so a mirroring (negative) scale divides as itself.
+glm::vec3 SafeDivisor(glm::vec3 v) {
+    constexpr float kTiny = 1e-6f;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(v[i]) < kTiny) v[i] = std::signbit(v[i]) ? -kTiny : kTiny;
+    return v;
 }
 }  // namespace
 
@@ -150,6 +160,12 @@ int GameObject::SiblingIndex() const {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    if (tornDown_ || (parent && parent->tornDown_)) {
+        // Moving into or out of a subtree being torn down would leave it half freed.
+        Log::Errorf("'{}' cannot move under '{}': one of them is being destroyed", Path(),
+                    parent ? parent->Path() : std::string("the scene's roots"));
+        return;
+    }
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) {
             Log::Errorf("'{}' cannot become a child of its own descendant '{}'", Path(), parent->Path());
@@ -174,7 +190,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);
         glm::vec3 parentScale = parent ? parent->transform_.LossyScale() : glm::vec3(1.0f);
-        transform_.localScale_ = scale / glm::max(parentScale, glm::vec3(1e-6f));
+        transform_.localScale_ = scale / SafeDivisor(parentScale);
     }
     if (entered_) engine_->Propagate(*this);
 }

@@ -154,6 +154,7 @@ public:
 
 private:
     friend class Engine;
+    friend class Component;  // refuses routines and delayed calls once its object's teardown began
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -170,6 +171,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // becomes true when the engine activates it
     bool destroyed_ = false;
+    bool tornDown_ = false;         // its teardown began: inactive for good, hooks are running
     bool entered_ = false;          // part of the running lifecycle (not a dormant, half-built tree)
     bool persistent_ = false;       // only meaningful on roots
     GameObject* parent_ = nullptr;  // hierarchy links, maintained by the engine

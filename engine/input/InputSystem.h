@@ -77,6 +77,7 @@ public:
     bool GetKeyUp(int code) const;
 
     // Ends the previous frame's edges, then lets every driver write.
+    ModuleRank Rank() const override { return ModuleRank::Input; }
     void BeginFrame(Engine& engine) override;
     // "input": {"axes": {name: value}, "buttons": [held], "keys": [held key names]}.
     void Dump(nlohmann::json& out) const override;

@@ -68,6 +68,7 @@ public:
     // either is off the mesh. A destination that cannot be reached gives the path to its nearest point.
     bool CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners);
 
+    ModuleRank Rank() const override { return ModuleRank::Navigation; }
     void BeginFrame(Engine& engine) override;
     void SceneLoaded(Engine& engine) override;
     void Dump(nlohmann::json& out) const override;

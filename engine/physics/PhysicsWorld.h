@@ -78,6 +78,7 @@ public:
     std::size_t ColliderCount() const { return colliders_.size(); }
     std::size_t BodyCount() const { return bodies_.size(); }
 
+    ModuleRank Rank() const override { return ModuleRank::Physics; }
     void FixedStep(Engine& engine, float dt) override;
     void Dump(nlohmann::json& out) const override;
 

@@ -106,6 +106,7 @@ public:
     std::vector<std::string> CallTexts() const;
     std::thread::id WorkerThreadId() const { return worker_.get_id(); }
 
+    ModuleRank Rank() const override { return ModuleRank::Ads; }
     void BeginFrame(Engine& engine) override;
     // "ads": {"initCode", "initialized", "nextRewardedOutcome", "kinds": {kind: {"ready", "fills"}},
     //         "banner": [width, height, leftMargin, verticalCode, horizontalCode], "bannerOnScreen",

@@ -69,6 +69,7 @@ public:
     // BeginFrame calls it with the frame's durations.
     void Advance(float gameSeconds, float realSeconds);
 
+    ModuleRank Rank() const override { return ModuleRank::Tweens; }
     void BeginFrame(Engine& engine) override;
     // "tweens": [{"id", "kind", "object" (path or null), "started", "elapsed"}].
     void Dump(nlohmann::json& out) const override;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
 #include "game/level/GameManager.h"
+#include "game/presentation/SoundManager.h"
 
 namespace game {
 namespace {
@@ -31,11 +32,13 @@ void CharacterControls::Start() {
 }
 
 void CharacterControls::SettingPopUp() {
+    PlayButtonClick();
     GM->PopupCanvas->SetActive(true);
     GM->GuiOff();
 }
 
 void CharacterControls::ControlsChange(int ControlValue) {
+    PlayButtonClick();
     if (ControlValue < 0 || ControlValue >= static_cast<int>(Controls.size()) ||
         Controls[ControlValue].PControl.empty()) {
         hr::Log::Errorf("{}: CharacterControls has no control layout {} (Controls holds {})",
@@ -47,6 +50,7 @@ void CharacterControls::ControlsChange(int ControlValue) {
 }
 
 void CharacterControls::ControlsOk() {
+    PlayButtonClick();
     GM->PopupCanvas->SetActive(false);
     GM->GuiOn();
 }

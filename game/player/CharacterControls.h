@@ -1,5 +1,6 @@
 // CharacterControls: the in-level popup that picks a control layout. Its buttons open it (hiding the
-// HUD), switch on a layout by number (saved under "C_Num") and close it again.
+// HUD), switch on a layout by number (saved under "C_Num") and close it again; each plays the click
+// first.
 #pragma once
 
 #include <vector>

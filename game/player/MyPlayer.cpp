@@ -9,6 +9,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/serial/Registry.h"
 #include "game/level/GameManager.h"
+#include "game/presentation/SoundManager.h"
 
 namespace game {
 namespace {
@@ -42,6 +43,7 @@ void MyPlayer::OnTriggerExit(hr::Collider& other) {
 }
 
 void MyPlayer::ChangingCloth() {
+    PlayButtonClick();
     if (hr::GameObject* spot = temp_.Get())
         if (auto* box = spot->GetComponent<hr::BoxCollider>()) box->SetEnabled(false);
     ClothButton->SetActive(false);
@@ -76,6 +78,7 @@ hr::Task MyPlayer::ShowChange() {
 }
 
 void MyPlayer::ChangeClothes() {
+    PlayButtonClick();
     int saved = GetEngine().Store().GetInt(kClothKey, 0);
     if (ApplyOutfit(saved)) cloth_ = saved;
 }

@@ -20,13 +20,14 @@ public:
     hr::Ref<hr::GameObject> particle;                      // effect shown for the second the change takes
     hr::Ref<hr::GameObject> next0, next9, next11, next14;  // the links that carry levels 1, 17, 23, 28 on
 
-    // The button: takes the remembered clothes spot out of play, hides the button and the joystick;
-    // level 28 then dresses outfit 0, level 17 activates next9.
+    // The button: plays the click, takes the remembered clothes spot out of play, hides the button and
+    // the joystick; level 28 then dresses outfit 0, level 17 activates next9.
     void ChangingCloth();
     // Saves and applies outfit `ClothNumber`, plays the effect for 1 s, carries levels 1, 23 and 28 on
-    // and removes the clothes spot. A number with no material is reported and not applied.
+    // and removes the clothes spot. A number with no material is reported and not applied. No click of
+    // its own: it follows ChangingCloth on the same button, or an action point's end.
     void SelectSchoolClothes(int ClothNumber);
-    // Applies the saved outfit ("Cloth").
+    // Plays the click and applies the saved outfit ("Cloth").
     void ChangeClothes();
 
     // The clothes spot last touched, and the outfit last applied by ChangeClothes.

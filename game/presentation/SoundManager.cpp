@@ -129,6 +129,10 @@ hr::Task SoundManager::SoundFade(float duration) {
     soundSource->loop = false;
 }
 
+void PlayButtonClick() {
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
+}
+
 void SoundManager::SetMusic(const hr::AudioClip* clip) {
     hr::AudioSource& source = *musicSource;
     source.clip = clip;

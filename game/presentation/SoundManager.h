@@ -78,4 +78,7 @@ private:
     std::uint64_t soundListener_ = 0;
 };
 
+// The click a button handler plays first, through the live sound manager; silent without one.
+void PlayButtonClick();
+
 }  // namespace game

@@ -632,5 +632,71 @@ TEST_F(SqliteStoreTest, KeepsEveryAcknowledgedWriteWhenKilled) {
     EXPECT_TRUE(AsideCopies(dir.Path()).empty());
 }
 
+// Counts the syncs the default file system is asked for while it lives, by standing in for it as the
+// default with its own functions and an xSync that counts before it passes the call on.
+class SyncCountingFileSystem {
+public:
+    SyncCountingFileSystem() {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.pNext = nullptr;
+        vfs_.zName = "sync-counting";
+        vfs_.xOpen = &Open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SyncCountingFileSystem() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+    }
+    static inline int syncs = 0;
+
+private:
+    // The real file's methods with xSync counted; one copy for each methods table the system uses.
+    struct Wrapped {
+        const sqlite3_io_methods* real;
+        sqlite3_io_methods counted;
+    };
+    static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        const int rc = real_->xOpen(real_, name, file, flags, outFlags);
+        if (rc != SQLITE_OK || file->pMethods == nullptr) return rc;
+        auto it = std::find_if(wrapped_.begin(), wrapped_.end(),
+                               [&](const auto& w) { return w->real == file->pMethods; });
+        if (it == wrapped_.end()) {
+            wrapped_.push_back(std::make_unique<Wrapped>(Wrapped{file->pMethods, *file->pMethods}));
+            wrapped_.back()->counted.xSync = &Sync;
+            it = wrapped_.end() - 1;
+        }
+        file->pMethods = &(*it)->counted;
+        return rc;
+    }
+    static int Sync(sqlite3_file* file, int flags) {
+        ++syncs;
+        for (const auto& w : wrapped_)
+            if (&w->counted == file->pMethods) return w->real->xSync(file, flags);
+        return SQLITE_IOERR_FSYNC;
+    }
+    static inline sqlite3_vfs* real_ = nullptr;
+    static inline std::vector<std::unique_ptr<Wrapped>> wrapped_;
+    sqlite3_vfs vfs_{};
+};
+
+TEST_F(SqliteStoreTest, EveryWriteIsSyncedBeforeItIsAcknowledged) {
+    SyncCountingFileSystem counting;
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    const std::pair<const char*, std::function<bool()>> writes[] = {
+        {"int", [&] { return store->SetInt("i", 1); }},
+        {"float", [&] { return store->SetFloat("f", 0.5f); }},
+        {"string", [&] { return store->SetString("s", "x"); }},
+        {"delete all", [&] { return store->DeleteAll(); }},
+    };
+    for (const auto& [kind, write] : writes) {
+        SCOPED_TRACE(kind);
+        const int before = SyncCountingFileSystem::syncs;
+        ASSERT_TRUE(write());
+        EXPECT_GT(SyncCountingFileSystem::syncs, before) << "a power cut could lose it";
+    }
+}
+
 }  // namespace
 }  // namespace hr

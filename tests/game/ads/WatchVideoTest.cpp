@@ -66,12 +66,18 @@ TEST_F(WatchVideoTest, WithNoVideoReadyItLoadsOneReportsNotWatchedAndLogs) {
     StartAds();
     sim.SetReady(hr::AdKind::Rewarded, false);
     Mark();
+    std::vector<std::string> callsByThen;
     WatchVideo::WatchRewardedVideo([&] { outcomes.push_back("watched"); },
-                                   [&] { hr::Log::Info("caller: not watched"); });
+                                   [&] {
+                                       hr::Log::Info("caller: not watched");
+                                       callsByThen = CallsSince();
+                                   });
     EXPECT_THAT(LogSince(), ElementsAre("caller: not watched", "The reward ad has not been loaded."))
         << "not watched at once, before the line";
-    EXPECT_THAT(CallsSince(),
-                ElementsAre("IsRewardedReady = false", "IsRewardedReady = false", "LoadRewarded"));
+    EXPECT_THAT(callsByThen,
+                ElementsAre("IsRewardedReady = false", "IsRewardedReady = false", "LoadRewarded"))
+        << "the load for next time is asked for before the caller hears";
+    EXPECT_EQ(CallsSince(), callsByThen);
 
     sim.SetReady(hr::AdKind::Rewarded, true);  // the next video fills
     Frames();

@@ -65,6 +65,16 @@ TEST_F(CharacterControlsTest, ChangingTheLayoutSavesItAndShowsItsFirstObject) {
     }
 }
 
+TEST_F(CharacterControlsTest, EachButtonOfThePopupPlaysTheClickFirst) {
+    ClickSound();
+    ExpectOneClickEach({
+        {"SettingPopUp", [&] { controls->SettingPopUp(); }},
+        {"ControlsChange", [&] { controls->ControlsChange(1); }},
+        {"ControlsChange with no such layout", [&] { controls->ControlsChange(7); }},
+        {"ControlsOk", [&] { controls->ControlsOk(); }},
+    });
+}
+
 TEST_F(CharacterControlsTest, TheHudTakesTheMapAlongOnlyWhileTheCarIsDriven) {
     car->SetTag("Player");
     gm->GuiOff();

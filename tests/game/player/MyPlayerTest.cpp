@@ -113,6 +113,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, MyPlayerLevelTest,
                                          LevelCase{5, false, nullptr, false, "Home"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
+// The clothes button runs ChangingCloth and then, where the content binds it, SelectSchoolClothes: one
+// press, one click. Level 28 dresses from inside ChangingCloth.
+TEST_F(MyPlayerTest, EachPressOfAClothesButtonPlaysOneClickFirst) {
+    ClickSound();
+    ExpectOneClickEach({
+        {"ChangingCloth then SelectSchoolClothes",
+         [&] {
+             me->ChangingCloth();
+             me->SelectSchoolClothes(1);
+         }},
+        {"ChangingCloth in level 28",
+         [&] {
+             gm->currentLevelIndex = 28;
+             me->ChangingCloth();
+         }},
+        {"ChangeClothes", [&] { me->ChangeClothes(); }},
+    });
+}
+
 TEST_F(MyPlayerTest, ChangeClothesAppliesTheSavedOutfitAndReportsOneWithoutAMaterial) {
     Steps(2);
     engine.Store().SetInt("Cloth", 0);

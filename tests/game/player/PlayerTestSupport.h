@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,6 +22,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "game/level/GameManager.h"
+#include "game/presentation/SoundManager.h"
 #include "tests/support/TestEngine.h"
 
 namespace playertest {
@@ -62,6 +69,31 @@ protected:
         joystick = engine.CreateObject("Joystick");
         gm->CharacterGUI.push_back(joystick);
         return gm;
+    }
+
+    // A sound manager with an effect source and the click, for the button handlers.
+    void ClickSound() {
+        hr::GameObject* o = engine.CreateObject("SoundManager");
+        auto* sound = o->AddComponent<game::SoundManager>();
+        sound->musicSource = engine.CreateObject("Music", o)->AddComponent<hr::AudioSource>();
+        sound->soundSource = engine.CreateObject("Effects", o)->AddComponent<hr::AudioSource>();
+        sound->clickSound = hr::AssetDatabase::Of(engine).AddClip("Click", 0.1f);
+    }
+    int Clicks() {
+        int n = 0;
+        for (const hr::SoundEvent& e : hr::AudioSystem::Of(engine).Events())
+            n += e.kind == hr::SoundEventKind::OneShot && e.clip == "Click";
+        return n;
+    }
+    // Checks that each named press plays exactly one click.
+    using Press = std::pair<const char*, std::function<void()>>;
+    void ExpectOneClickEach(const std::vector<Press>& presses) {
+        for (const auto& [name, press] : presses) {
+            SCOPED_TRACE(name);
+            const int before = Clicks();
+            press();
+            EXPECT_EQ(Clicks(), before + 1);
+        }
     }
 
     hr::test::TestEngine engine;

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "game/data/SavedData.h"
+#include "game/presentation/SettingsManager.h"
 #include "tests/game/frontend/ServicesTestSupport.h"
 
 using game::SavedData;
@@ -129,7 +130,7 @@ TEST_F(SoundManagerTest, StopLoopFadesOverTwoSecondsWhileOneShotsResetTheVolume)
     EXPECT_EQ(stops.back().clip, "Engine");
 }
 
-TEST_F(SoundManagerTest, StopLoopWaitsItsDurationInGameTime) {
+TEST_F(SoundManagerTest, StopLoopWaitsAndFadesInGameTime) {
     Open();
     sound->FX_PlayLoop(Clip("Engine"));
     sound->FX_StopLoop(1.0f);
@@ -141,6 +142,36 @@ TEST_F(SoundManagerTest, StopLoopWaitsItsDurationInGameTime) {
     EXPECT_EQ(Effects().volume, 1.0f);
     engine.Step(0.5f);
     EXPECT_FLOAT_EQ(Effects().volume, 0.75f);
+    engine.time.timeScale = 0.0f;
+    Frames(5, 0.5f);
+    EXPECT_FLOAT_EQ(Effects().volume, 0.75f) << "the fade stands still too";
+    engine.time.timeScale = 0.5f;
+    engine.Step(0.5f);
+    EXPECT_FLOAT_EQ(Effects().volume, 0.625f) << "and goes at the game's pace";
+}
+
+TEST_F(SoundManagerTest, WhileDisabledTheSettingsEventsLeaveItAlone) {
+    SavedData::SetVolume(0.8f);
+    Open();
+    const auto raiseAll = [] {
+        game::SettingsManager::OnVolumeUpdated.Invoke(nullptr);
+        game::SettingsManager::OnMusicStateUpdated.Invoke(nullptr);
+        game::SettingsManager::OnSoundStateUpdated.Invoke(nullptr);
+    };
+    sound->SetEnabled(false);
+    SavedData::SetVolume(0.3f);
+    SavedData::SetMusic(false);
+    SavedData::SetSound(false);
+    raiseAll();
+    EXPECT_FLOAT_EQ(Music().volume, 0.8f);
+    EXPECT_FALSE(Music().mute);
+    EXPECT_FALSE(Effects().mute);
+
+    sound->SetEnabled(true);
+    raiseAll();
+    EXPECT_FLOAT_EQ(Music().volume, 0.3f);
+    EXPECT_TRUE(Music().mute);
+    EXPECT_TRUE(Effects().mute);
 }
 
 TEST_F(SoundManagerTest, FirstSoundManagerStaysAndTheMusicDoesNotRestart) {
