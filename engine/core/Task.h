@@ -86,9 +86,9 @@ private:
 struct Wait {
     enum class Kind { NextFrame, EndOfFrame, GameTime, RealTime, Condition };
     Kind kind = Kind::NextFrame;
-    double until = 0.0;              // GameTime / RealTime: resume once the clock reaches this
-    std::uint64_t resumeFrame = 0;   // NextFrame: resume in this frame or a later one
-    std::function<bool()> condition; // Condition: resume once this returns true
+    double until = 0.0;               // GameTime / RealTime: resume once the clock reaches this
+    std::uint64_t resumeFrame = 0;    // NextFrame: resume in this frame or a later one
+    std::function<bool()> condition;  // Condition: resume once this returns true
 };
 
 namespace detail {
@@ -102,18 +102,28 @@ Wait MakeNextFrame();
 struct WaitAwaiter {
     Wait wait;
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<> h) { return detail::SuspendCurrentRoutine(h, std::move(wait)); }
+    bool await_suspend(std::coroutine_handle<> h) {
+        return detail::SuspendCurrentRoutine(h, std::move(wait));
+    }
     void await_resume() const noexcept {}
 };
 
 // Waits `seconds` of game time (stands still at time scale 0).
-inline WaitAwaiter WaitSeconds(double seconds) { return {detail::MakeWaitSeconds(seconds, false)}; }
+inline WaitAwaiter WaitSeconds(double seconds) {
+    return {detail::MakeWaitSeconds(seconds, false)};
+}
 // Waits `seconds` of real time, whatever the time scale.
-inline WaitAwaiter WaitRealSeconds(double seconds) { return {detail::MakeWaitSeconds(seconds, true)}; }
+inline WaitAwaiter WaitRealSeconds(double seconds) {
+    return {detail::MakeWaitSeconds(seconds, true)};
+}
 // Resumes in the routine phase of the next frame.
-inline WaitAwaiter NextFrame() { return {detail::MakeNextFrame()}; }
+inline WaitAwaiter NextFrame() {
+    return {detail::MakeNextFrame()};
+}
 // Resumes at the end of the current frame, after LateUpdate.
-inline WaitAwaiter EndOfFrame() { return {Wait{Wait::Kind::EndOfFrame}}; }
+inline WaitAwaiter EndOfFrame() {
+    return {Wait{Wait::Kind::EndOfFrame}};
+}
 // Resumes in the first routine phase where `condition` holds (checked once per frame).
 inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {Wait{Wait::Kind::Condition, 0.0, 0, std::move(condition)}};

@@ -24,7 +24,8 @@ std::optional<std::filesystem::path> UserDir(const char* own, const char* xdg, c
 }  // namespace
 
 std::filesystem::path DefaultStorePath() {
-    if (auto dir = UserDir("HOMEROOM_DATA_DIR", "XDG_DATA_HOME", ".local/share")) return *dir / "prefs.sqlite";
+    if (auto dir = UserDir("HOMEROOM_DATA_DIR", "XDG_DATA_HOME", ".local/share"))
+        return *dir / "prefs.sqlite";
     return std::filesystem::path(".") / "homeroom-prefs.sqlite";
 }
 

@@ -112,8 +112,8 @@ bool AiCarController::NextTarget(glm::vec3 position, glm::vec3& toTarget) {
         GameObject* waypoint = route[static_cast<std::size_t>(current_)];
         if (!waypoint) {
             if (!warnedMissing_)
-                Log::Warningf("AiCarController on '{}': waypoint {} is missing; skipped", GetGameObject().Path(),
-                              current_);
+                Log::Warningf("AiCarController on '{}': waypoint {} is missing; skipped",
+                              GetGameObject().Path(), current_);
             warnedMissing_ = true;
             continue;
         }

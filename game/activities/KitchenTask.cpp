@@ -72,9 +72,11 @@ void KitchenTask::OnTriggerEnter(hr::Collider& other) {
 hr::Task KitchenTask::WaitforTask() {
     GameManager& gm = *GameManager::Instance();
     if (CamMoveLeft)
-        if (CameraSwing* swing = SwingCamera(gm, false, GetGameObject()); swing && Dialogue) swing->chat = true;
+        if (CameraSwing* swing = SwingCamera(gm, false, GetGameObject()); swing && Dialogue)
+            swing->chat = true;
     if (CamMoveRight)
-        if (CameraSwing* swing = SwingCamera(gm, true, GetGameObject()); swing && Dialogue) swing->chat = true;
+        if (CameraSwing* swing = SwingCamera(gm, true, GetGameObject()); swing && Dialogue)
+            swing->chat = true;
     co_await hr::WaitSeconds(waitTime);
     if (OnCar) {
         if (hr::GameObject* car = gm.car.Get(); !car || !SetDrag(*car, kBrakeDrag))

@@ -116,7 +116,8 @@ void PickDropitem::Update() {
     if (!Pick) return;
     hr::GameObject* item = PickedItem.Get();
     hr::GameObject* place = DropItem.Get();
-    if (item && place) GlideStep(item->GetTransform(), place->GetTransform(), kGlideRate * GetEngine().time.deltaTime);
+    if (item && place)
+        GlideStep(item->GetTransform(), place->GetTransform(), kGlideRate * GetEngine().time.deltaTime);
 }
 
 void PickDropitem::DumpRuntime(nlohmann::json& out) const {

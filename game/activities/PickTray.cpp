@@ -103,7 +103,8 @@ void PickTray::Update() {
     if (!Pick) return;
     hr::GameObject* item = Pickeditem.Get();
     hr::GameObject* place = DropItem.Get();
-    if (item && place) GlideStep(item->GetTransform(), place->GetTransform(), kGlideRate * GetEngine().time.deltaTime);
+    if (item && place)
+        GlideStep(item->GetTransform(), place->GetTransform(), kGlideRate * GetEngine().time.deltaTime);
 }
 
 void PickTray::Enables() {

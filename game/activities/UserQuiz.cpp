@@ -96,8 +96,8 @@ void UserQuiz::Answered(std::size_t sprite) {
         if (sprite < answerSprites.size())
             verdict->sprite = answerSprites[sprite];
         else
-            hr::Log::Errorf("{}: UserQuiz has no answer sprite {} (it has {})", GetGameObject().Path(), sprite,
-                            answerSprites.size());
+            hr::Log::Errorf("{}: UserQuiz has no answer sprite {} (it has {})", GetGameObject().Path(),
+                            sprite, answerSprites.size());
     }
     const hr::TypeInfo* tween = hr::Registry::Get().Find("ScaleTween");
     for (const hr::Ref<hr::Button>& entry : quizButtons) {

@@ -33,7 +33,8 @@ void Tutorial::Start() {
 
 hr::Task Tutorial::ShowStep(int step) {
     if (step < 0 || step >= static_cast<int>(tt.size())) {
-        hr::Log::Errorf("{}: the tutorial has no step {} (it has {})", GetGameObject().Path(), step, tt.size());
+        hr::Log::Errorf("{}: the tutorial has no step {} (it has {})", GetGameObject().Path(), step,
+                        tt.size());
         co_return;
     }
     const Ttutorial& s = tt[static_cast<std::size_t>(step)];

@@ -58,7 +58,9 @@ protected:
         teacher->GetTransform().SetPosition(at);
         Steps(2);
     }
-    void WalkInto(const hr::GameObject* spot) { WalkTo(spot->GetTransform().Position() - glm::vec3(0, 1, 0)); }
+    void WalkInto(const hr::GameObject* spot) {
+        WalkTo(spot->GetTransform().Position() - glm::vec3(0, 1, 0));
+    }
     void WalkOut() { WalkTo(kAway); }
 
     // The player's car: a kinematic body with its driving controls, given to the controller.

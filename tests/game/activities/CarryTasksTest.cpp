@@ -80,7 +80,8 @@ TEST_F(CarryTest, PickDropitemShowsItsButtonInTheVolumeSwingsTheCameraBothWaysTh
     EXPECT_EQ(animator->CurrentState(), "Player_Pick");
     const float before = glm::distance(carried->GetTransform().Position(), placed->GetTransform().Position());
     Seconds(0.5);
-    EXPECT_LT(glm::distance(carried->GetTransform().Position(), placed->GetTransform().Position()), before * 0.5f)
+    EXPECT_LT(glm::distance(carried->GetTransform().Position(), placed->GetTransform().Position()),
+              before * 0.5f)
         << "it glides a fraction of the rest of the way each frame";
 
     Seconds(1.0);  // 1.5 s carried

@@ -144,7 +144,8 @@ TEST_F(ClassroomTest, ASeatTakesOnlyTheCharacterOfItsExactNameAfterTheChairSlide
         << "it slid for speed seconds only";
     EXPECT_GT(glm::distance(son->GetTransform().Position(), seatSpot->GetTransform().Position()), 1.0f);
     Seconds(0.06);
-    EXPECT_NEAR(glm::distance(son->GetTransform().Position(), seatSpot->GetTransform().Position()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(son->GetTransform().Position(), seatSpot->GetTransform().Position()), 0.0f,
+                1e-4f);
     EXPECT_NE(son->GetComponent<hr::Animator>()->CurrentState(), "Sitting");
     Seconds(0.5);
     EXPECT_EQ(son->GetComponent<hr::Animator>()->CurrentState(), "Sitting");
