@@ -19,6 +19,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/vehicle/VehicleController.h"
 
 namespace hr {
@@ -69,6 +72,8 @@ public:
             Add(ShapeKind::Plane, object.GetTransform().LocalToWorld() * upright, color, object);
         }
         if (const LineRenderer* line = Live<LineRenderer>(object)) DrawLine(object, *line);
+        if (const Image* image = Live<Image>(object); image && OnWorldCanvas(object))
+            DrawWorldImage(object, *image);
         if (Live<VehicleController>(object) && !Live<MeshRenderer>(object)) {
             DrawCar(object);
         } else if (IsCharacter(object, insideCharacter)) {
@@ -151,6 +156,28 @@ private:
                 break;
             }
         }
+    }
+
+    // Whether the topmost canvas on `object` or above it is placed in the scene (a sign over the
+    // field) rather than laid over the screen.
+    static bool OnWorldCanvas(const GameObject& object) {
+        const Canvas* root = nullptr;
+        for (const GameObject* o = &object; o; o = o->Parent())
+            if (const Canvas* c = o->GetComponent<Canvas>()) root = c;
+        return root && root->Enabled() && root->renderMode == RenderMode::WorldSpace;
+    }
+
+    // An image on a world-space canvas: a flat card of its rectangle in the object's x-y plane (canvas
+    // units scaled by the object's transform), tinted like a sprite card.
+    void DrawWorldImage(const GameObject& object, const Image& image) {
+        const RectTransform* rect = object.GetComponent<RectTransform>();
+        glm::vec2 size = rect ? glm::abs(rect->sizeDelta) : glm::vec2(100.0f);
+        glm::vec4 color = (image.sprite ? ColorFromName(image.sprite->name) : glm::vec4(1.0f)) * image.color;
+        glm::mat4 upright = glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
+        Add(ShapeKind::Plane,
+            object.GetTransform().LocalToWorld() * glm::scale(glm::mat4(1.0f), {size.x, size.y, 1.0f}) *
+                upright,
+            color, object);
     }
 
     // A line as a flat strip of its width, one box a segment, in its material's colour.

@@ -3,7 +3,8 @@
 // Seen through the rendering camera (Camera::Rendering: the highest-depth live one) with its field of
 // view and clip planes. Every active object contributes what the player would see of it:
 //   - a live MeshRenderer: its primitive, in its material's colour; a SpriteRenderer: a flat 1 m card;
-//     a LineRenderer: a flat strip of its width through its points (a path guide);
+//     a LineRenderer: a flat strip of its width through its points (a path guide); an Image on a
+//     world-space canvas: a flat card of its rectangle, tinted like a sprite card;
 //   - a character (a live CharacterController or NavMeshAgent, or a SkinnedMeshRenderer outside one):
 //     a figure — capsule body, head and a marker on the side it faces — coloured from the body's
 //     material;

@@ -12,6 +12,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/view/WorldPicture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/vehicle/VehicleController.h"
 
 namespace hr {
@@ -93,6 +96,36 @@ TEST_F(WorldPictureTest, ALineIsAStripThroughItsPointsOneBoxASegment) {
     EXPECT_NEAR(glm::distance(glm::vec3(second[3]), glm::vec3(1.5f, 0.01f, 4)), 0.0f, 1e-4f);
     glm::vec3 along = glm::normalize(glm::vec3(second * glm::vec4(0, 0, 1, 0)));
     EXPECT_NEAR(std::abs(along.x), 1.0f, 1e-4f) << "the second segment runs along x";
+}
+
+TEST_F(WorldPictureTest, AnImageIsACardInTheSceneOnlyOnAWorldSpaceCanvas) {
+    camera->GetTransform().LookAt({0, 2, 0});
+    auto canvasWithImage = [&](const char* name, RenderMode mode) {
+        GameObject* canvas = engine.CreateObject(name);
+        canvas->AddComponent<Canvas>()->renderMode = mode;
+        canvas->GetTransform().SetPosition({0, 2, 0});
+        canvas->GetTransform().SetLocalScale(glm::vec3(0.01f));
+        GameObject* picture = engine.CreateObject(std::string(name) + "Picture", canvas);
+        picture->AddComponent<RectTransform>()->sizeDelta = {150, 90};
+        picture->AddComponent<Image>();
+        return picture;
+    };
+    GameObject* sign = canvasWithImage("Sign", RenderMode::WorldSpace);
+    canvasWithImage("Hud", RenderMode::ScreenSpaceOverlay);
+    WorldPicture picture = PictureWorld(engine, 16.0f / 9.0f);
+    auto shapes = ShapesByObject(picture);
+    EXPECT_EQ(shapes.count("HudPicture"), 0u) << "a screen canvas is drawn over the view, not in it";
+    ASSERT_EQ(shapes["SignPicture"], 1);
+    for (const WorldShape& s : picture.shapes) {
+        if (s.object != sign) continue;
+        EXPECT_EQ(s.kind, ShapeKind::Plane);
+        // 150 x 90 canvas units at a hundredth of a metre each, standing up in the canvas's x-y plane.
+        EXPECT_NEAR(glm::length(glm::vec3(s.model * glm::vec4(1, 0, 0, 0))), 1.5f, 1e-4f);
+        EXPECT_NEAR(std::abs((s.model * glm::vec4(0, 0, 1, 0)).y), 0.9f, 1e-4f);
+    }
+    sign->Parent()->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(ShapesByObject(PictureWorld(engine, 16.0f / 9.0f)).count("SignPicture"), 0u)
+        << "a switched-off canvas hides its images";
 }
 
 TEST_F(WorldPictureTest, TheViewMatchesTheCamerasOwnProjection) {
