@@ -1,12 +1,11 @@
 // The validator's checks of the gameplay scene: its level flow controller's list of modes and levels
 // must match the configuration's modes one for one (same names, same level counts, a root for every
-// level), and every level still marked as a placeholder is listed as a warning.
+// level).
 #include <fmt/format.h>
 
 #include "engine/serial/Content.h"
 #include "game/data/GameData.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelPlaceholder.h"
 
 namespace game {
 namespace {
@@ -37,16 +36,8 @@ void CheckLevelList(hr::SceneCheckContext& check) {
                                       config.modeName, mode.levels.size(), config.modeLevels));
                 for (std::size_t l = 0; l < mode.levels.size(); ++l) {
                     std::string levelAt = fmt::format("{}/levels/{}", modeAt, l);
-                    hr::GameObject* level = mode.levels[l].levelObject.Get();
-                    if (!level) {
+                    if (!mode.levels[l].levelObject.Get())
                         issue(levelAt + "/levelObject", "every level needs its level root");
-                        continue;
-                    }
-                    if (auto* placeholder = level->GetComponent<LevelPlaceholder>())
-                        check.warnings.push_back(
-                            {check.file, levelAt,
-                             fmt::format("{} level {:02} is a placeholder: {} (owner: {})", config.modeName,
-                                         l, placeholder->plan, placeholder->owner)});
                 }
             }
         }

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(LevelListCheckTest, ReportsWhereTheListLeavesTheConfigurationAndListsPlaceholders) {
+TEST(LevelListCheckTest, ReportsWhereTheListLeavesTheConfiguration) {
     hr::Engine engine;
     game::GameData::ResetCache();
     std::vector<hr::LoadIssue> issues, warnings;
@@ -29,9 +29,7 @@ TEST(LevelListCheckTest, ReportsWhereTheListLeavesTheConfigurationAndListsPlaceh
               std::string::npos)
         << problems;
     EXPECT_EQ(issues.size(), 3u) << problems;
-    EXPECT_EQ(notes,
-              "scenes/Levels.json: /GameManager/GameManager/gameModes/0/levels/1: Home level 01 is a "
-              "placeholder: feed the cat (owner: 10)\n");
+    EXPECT_EQ(notes, "") << "a level list that matches its configuration warns of nothing";
     game::GameData::ResetCache();
 }
 
