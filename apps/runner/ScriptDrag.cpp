@@ -2,7 +2,7 @@
 // scrollbar, moves it to VALUE (in the slider's own range; a scrollbar's is 0..1) and lets go. The
 // widget must take a finger as a tap would (active, enabled, interactable); the value changes, and
 // value-changed is raised, as a drag raises them. While held, further drags move it on; `release`
-// lets go of a held widget (an error for one that is not held).
+// lets go of a held widget (an error for one that is not held), and a slider hears it let go.
 #include <algorithm>
 #include <vector>
 
@@ -98,6 +98,8 @@ bool CommandRelease(ScriptCall& call, std::string& error) {
         return false;
     }
     held.erase(it);
+    // Letting go is what a slider that springs back listens for, as it is under a real finger.
+    if (auto* slider = dynamic_cast<Slider*>(widget)) slider->onRelease.Invoke();
     return true;
 }
 
