@@ -653,6 +653,9 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
+                // A volume standing on the floor shares the floor's plane: the floor wins, no stripes.
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(1.0f, 4.0f);
                 blending = true;
             }
             glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(shape.model)));
@@ -665,6 +668,7 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
             ++stats_.shapes;
             ++stats_.drawCalls;
         }
+        glDisable(GL_POLYGON_OFFSET_FILL);
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }

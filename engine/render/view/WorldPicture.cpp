@@ -32,6 +32,9 @@ constexpr glm::vec4 kMarker{0.12f, 0.12f, 0.16f, 1.0f};
 constexpr glm::vec4 kGlass{0.55f, 0.68f, 0.78f, 1.0f};
 constexpr glm::vec4 kTyre{0.1f, 0.1f, 0.1f, 1.0f};
 constexpr float kTriggerAlpha = 0.18f;
+constexpr float kCloseSize = 1.5f;  // metres of radius up to which a shape at the camera is seen through
+constexpr float kCloseGap = 0.6f;   // metres from the camera to such a shape's bounds
+constexpr float kCloseAlpha = 0.3f;
 
 glm::mat4 Place(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
     return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) *
@@ -308,7 +311,12 @@ void FitToView(WorldPicture& picture) {
                 inside = false;
         if (!inside) continue;
         float distance = glm::length(glm::vec3(ball) - picture.cameraPosition);
-        (shape.color.a < 1.0f ? seeThrough : opaque).push_back({shape, distance});
+        Placed placed{shape, distance};
+        // A small thing the camera is pressed against (the teacher's head with a wall at her back)
+        // would fill the screen: it is seen through instead.
+        if (ball.w < kCloseSize && distance - ball.w < kCloseGap)
+            placed.shape.color.a = std::min(placed.shape.color.a, kCloseAlpha);
+        (placed.shape.color.a < 1.0f ? seeThrough : opaque).push_back(placed);
     }
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Placed& a, const Placed& b) { return a.distance < b.distance; });

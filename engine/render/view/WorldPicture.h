@@ -45,7 +45,7 @@ struct WorldPicture {
     glm::vec3 ambientColor{0.0f};
     glm::vec4 background{0.0f};  // sky
     // Opaque ones near to far, then see-through ones far to near; with a camera, only those that
-    // may be in view.
+    // may be in view, and small ones pressed against the camera made see-through.
     std::vector<WorldShape> shapes;
 
     // Where `world` lands, in pixels of a `size` screen from its bottom-left corner (z: depth ahead).

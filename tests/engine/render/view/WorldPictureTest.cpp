@@ -174,6 +174,19 @@ TEST_F(WorldPictureTest, WhatIsOutOfViewIsLeftOutAndTheRestIsOrderedForDrawing) 
             EXPECT_GE(distance(picture.shapes[i - 1]) + 1e-4f, distance(picture.shapes[i])) << i;
     }
     EXPECT_EQ(picture.shapes.back().object->Name(), "Glass") << "the nearest see-through shape";
+
+    // A small thing right at the camera is seen through rather than filling the view.
+    GameObject* close = engine.CreateObject("Close");
+    close->GetTransform().SetPosition(camera->GetTransform().Position() +
+                                      camera->GetTransform().Forward() * 0.5f);
+    close->AddComponent<MeshRenderer>()->size = glm::vec3(0.4f);
+    int seen = 0;
+    for (const WorldShape& s : PictureWorld(engine, 16.0f / 9.0f).shapes) {
+        if (s.object != close) continue;
+        ++seen;
+        EXPECT_LT(s.color.a, 1.0f);
+    }
+    EXPECT_EQ(seen, 1);
 }
 
 TEST(WorldPictureColors, ANameKeepsItsColourAndMaterialsSayTheirs) {
