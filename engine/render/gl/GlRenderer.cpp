@@ -649,7 +649,8 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
         for (const WorldShape& shape : picture.shapes) {
             float det = glm::determinant(glm::mat3(shape.model));
             if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;
-            if (shape.color.a < 1.0f && !blending) {
+            const bool seeThrough = shape.color.a < 1.0f;
+            if (seeThrough && !blending) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
@@ -657,6 +658,11 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(1.0f, 4.0f);
                 blending = true;
+            } else if (!seeThrough && blending) {  // the player's figure, drawn after them
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                blending = false;
             }
             glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(shape.model)));
             glUniformMatrix4fv(r.uModel, 1, GL_FALSE, glm::value_ptr(shape.model));

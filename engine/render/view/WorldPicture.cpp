@@ -35,6 +35,7 @@ constexpr float kTriggerAlpha = 0.18f;
 constexpr float kCloseSize = 1.5f;  // metres of radius up to which a shape at the camera is seen through
 constexpr float kCloseGap = 0.6f;   // metres from the camera to such a shape's bounds
 constexpr float kCloseAlpha = 0.3f;
+constexpr float kOccluderAlpha = 0.3f;  // a wall between the camera and the player
 
 glm::mat4 Place(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
     return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) *
@@ -66,6 +67,7 @@ public:
 
     void Walk(const GameObject& object, bool insideCharacter) {
         if (!object.ActiveInHierarchy()) return;
+        if (object.CompareTag("Player")) picture_.focus.push_back(&object);
         bool character = false;
         if (const MeshRenderer* mesh = Live<MeshRenderer>(object)) DrawMesh(object, *mesh);
         if (const SpriteRenderer* sprite = Live<SpriteRenderer>(object); sprite && sprite->sprite) {
@@ -286,9 +288,47 @@ glm::vec4 Bounds(const glm::mat4& model) {
     return {glm::vec3(model[3]), 0.8661f * scale};
 }
 
+// Whether the segment from `from` to `to` passes through the box round the unit shape that `model`
+// places (a slab test in the shape's own space).
+bool Crosses(const glm::mat4& model, glm::vec3 from, glm::vec3 to) {
+    const glm::mat4 inverse = glm::inverse(model);
+    const glm::vec3 a = glm::vec3(inverse * glm::vec4(from, 1.0f));
+    const glm::vec3 d = glm::vec3(inverse * glm::vec4(to, 1.0f)) - a;
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-9f) {
+            if (a[axis] < -0.5f || a[axis] > 0.5f) return false;
+            continue;
+        }
+        float t0 = (-0.5f - a[axis]) / d[axis], t1 = (0.5f - a[axis]) / d[axis];
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+        if (enter > leave) return false;
+    }
+    return std::isfinite(enter) && std::isfinite(leave);
+}
+
+// Where the player is seen: the middle of the shapes drawn for each object tagged "Player".
+std::vector<glm::vec3> FocusPoints(const WorldPicture& picture) {
+    std::vector<glm::vec3> points;
+    for (const GameObject* focus : picture.focus) {
+        glm::vec3 sum(0.0f);
+        int count = 0;
+        for (const WorldShape& shape : picture.shapes)
+            if (shape.object == focus) sum += glm::vec3(shape.model[3]), ++count;
+        if (count > 0) points.push_back(sum / float(count));
+    }
+    return points;
+}
+
 // Leaves out what lies wholly outside the view, and orders the rest for drawing: opaque shapes near
 // to far (what is hidden then costs no shading), see-through ones far to near (so they blend right).
+// What stands between the camera and the player is seen through, so she is never lost behind a wall.
 void FitToView(WorldPicture& picture) {
+    const std::vector<glm::vec3> focusPoints = FocusPoints(picture);
+    auto isFocus = [&](const GameObject* object) {
+        return std::find(picture.focus.begin(), picture.focus.end(), object) != picture.focus.end();
+    };
     const glm::mat4 clip = picture.projection * picture.view;
     glm::vec4 planes[6];
     for (int i = 0; i < 3; ++i) {
@@ -316,14 +356,26 @@ void FitToView(WorldPicture& picture) {
         // would fill the screen: it is seen through instead.
         if (ball.w < kCloseSize && distance - ball.w < kCloseGap)
             placed.shape.color.a = std::min(placed.shape.color.a, kCloseAlpha);
+        if (placed.shape.color.a >= 1.0f && shape.kind != ShapeKind::Plane && !isFocus(shape.object))
+            for (glm::vec3 focus : focusPoints)
+                if (Crosses(shape.model, picture.cameraPosition, focus)) {
+                    placed.shape.color.a = kOccluderAlpha;
+                    break;
+                }
         (placed.shape.color.a < 1.0f ? seeThrough : opaque).push_back(placed);
     }
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
     std::stable_sort(seeThrough.begin(), seeThrough.end(),
                      [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
+    // The player's own figure comes last, so the faint walls in front of her do not veil her.
+    std::vector<Placed> focused;
+    auto mine = std::stable_partition(opaque.begin(), opaque.end(),
+                                      [&](const Placed& p) { return !isFocus(p.shape.object); });
+    focused.assign(mine, opaque.end());
+    opaque.erase(mine, opaque.end());
     picture.shapes.clear();
-    for (const auto* list : {&opaque, &seeThrough})
+    for (const auto* list : {&opaque, &seeThrough, &focused})
         for (const Placed& p : *list)
             picture.shapes.push_back(p.shape);
 }

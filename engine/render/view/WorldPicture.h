@@ -45,8 +45,10 @@ struct WorldPicture {
     glm::vec3 ambientColor{0.0f};
     glm::vec4 background{0.0f};  // sky
     // Opaque ones near to far, then see-through ones far to near; with a camera, only those that
-    // may be in view, and small ones pressed against the camera made see-through.
+    // may be in view, small ones pressed against the camera or standing between it and an object
+    // tagged "Player" made see-through, and that object's own opaque figure drawn last of all.
     std::vector<WorldShape> shapes;
+    std::vector<const GameObject*> focus;  // the active objects tagged "Player"
 
     // Where `world` lands, in pixels of a `size` screen from its bottom-left corner (z: depth ahead).
     glm::vec3 Project(glm::vec3 world, glm::vec2 size) const;

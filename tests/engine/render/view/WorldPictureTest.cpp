@@ -189,6 +189,38 @@ TEST_F(WorldPictureTest, WhatIsOutOfViewIsLeftOutAndTheRestIsOrderedForDrawing) 
     EXPECT_EQ(seen, 1);
 }
 
+TEST_F(WorldPictureTest, WhatStandsBetweenTheCameraAndThePlayerIsSeenThrough) {
+    camera->GetTransform().LookAt({0, 1, 0});
+    player->SetTag("Player");
+    auto wall = [&](const char* name, glm::vec3 at) {
+        GameObject* o = engine.CreateObject(name);
+        o->GetTransform().SetPosition(at);
+        o->AddComponent<BoxCollider>()->size = {4, 3, 0.3f};
+        return o;
+    };
+    wall("Between", {0, 1.5f, -5});
+    wall("BehindHer", {0, 1.5f, 5});
+    wall("Aside", {4.5f, 1.5f, -5});
+    std::map<std::string, float> alpha;
+    WorldPicture picture = PictureWorld(engine, 16.0f / 9.0f);
+    for (const WorldShape& s : picture.shapes)
+        alpha[s.object->Name()] = s.color.a;
+    EXPECT_EQ(picture.shapes.back().object, player) << "her figure is drawn over the faint walls";
+    EXPECT_LT(alpha["Between"], 1.0f);
+    EXPECT_EQ(alpha["BehindHer"], 1.0f);
+    EXPECT_EQ(alpha["Aside"], 1.0f);
+    EXPECT_EQ(alpha["Player"], 1.0f) << "she is not hidden by herself";
+    EXPECT_EQ(alpha["Floor"], 1.0f);
+
+    // With nobody tagged, nothing is singled out.
+    player->SetTag("Untagged");
+    for (const WorldShape& s : PictureWorld(engine, 16.0f / 9.0f).shapes) {
+        if (s.object->Name() == "Between") {
+            EXPECT_EQ(s.color.a, 1.0f);
+        }
+    }
+}
+
 TEST(WorldPictureColors, ANameKeepsItsColourAndMaterialsSayTheirs) {
     EXPECT_EQ(ColorFromName("Desk"), ColorFromName("Desk"));
     EXPECT_NE(ColorFromName("Desk"), ColorFromName("Chair"));
