@@ -36,6 +36,7 @@ const hr::TypeRegistration<MainCamera> kMainCamera("MainCamera", [](hr::TypeBuil
     t.Field("Pos", &MainCamera::Pos);
     t.Field("lerpDuration", &MainCamera::lerpDuration);
     t.Operation("RemoveJerk", &MainCamera::RemoveJerk);
+    t.Operation("LookAlongTarget", &MainCamera::LookAlongTarget);
     t.Operation("SetCameraPosition", &MainCamera::SetCameraPosition);
 });
 
@@ -63,6 +64,13 @@ void MainCamera::RemoveJerk() {
     GetTransform().SetRotation(rotation);
     // The level flow controller may give the target only after the camera wakes.
     if (target) GetTransform().SetPosition(BehindTarget(rotation));
+}
+
+void MainCamera::LookAlongTarget() {
+    if (!target) return;
+    x_ = target->GetTransform().EulerAngles().y;
+    y_ = 0.0f;
+    RemoveJerk();
 }
 
 float MainCamera::ClampAngle(float angle, float min, float max) {

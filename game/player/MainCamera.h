@@ -36,6 +36,9 @@ public:
 
     // Takes the orbit rotation and stands behind the target (no wall check).
     void RemoveJerk();
+    // Turns the orbit to the target's heading, level, and stands behind it: after a jump of the
+    // target to another place, the camera looks the way she now faces instead of at her face.
+    void LookAlongTarget();
     // `angle` brought within one turn of 0 (±360 once), then clamped to [min, max].
     static float ClampAngle(float angle, float min, float max);
     // The glide back to Pos (start it on this component: cam.StartCoroutine(cam.MoveCamera())):
