@@ -276,9 +276,11 @@ void MainMenuManager::CollectReward(int dayToGet) {
     SavedData::SetGiftCoins(rewards[static_cast<std::size_t>(dayToGet)].rewardAmount);
     const int gift = SavedData::GiftCoins();
     const bool paid = SavedData::AddCoins(gift);
+    // The panel's own message: the texts on its children, not the labels of its buttons further down.
     if (hr::Image* panel = successPanel.Get())
-        for (hr::Text* t : panel->GetGameObject().GetComponentsInChildren<hr::Text>(true))
-            t->SetText(paid ? "You got " + std::to_string(gift) + " coins." : SavedData::CoinsNotSaved);
+        for (hr::GameObject* child : panel->GetGameObject().Children())
+            for (hr::Text* t : child->GetComponents<hr::Text>())
+                t->SetText(paid ? "You got " + std::to_string(gift) + " coins." : SavedData::CoinsNotSaved);
     UpdateCoins();
     // 4.
     ButtonClick();

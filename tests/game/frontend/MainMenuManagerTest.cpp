@@ -35,6 +35,9 @@ protected:
         }
         menu->successPanel = Panel("Success", root);
         successText = Label("Message", &menu->successPanel->GetGameObject());
+        hr::Button* collect = Button("Collect", &menu->successPanel->GetGameObject());
+        collectLabel = Label("Label", &collect->GetGameObject());
+        collectLabel->text = "No, thanks";
         menu->videoWatchedPopup = Popup(root, popupText);
         menu->videoWatchedText = popupText;
         menu->videoWatched = &watchedSprite;
@@ -61,6 +64,7 @@ protected:
     MainMenuManager* menu = nullptr;
     hr::Text* coins = nullptr;
     hr::Text* successText = nullptr;
+    hr::Text* collectLabel = nullptr;  // a button's label on the success panel
     hr::Text* popupText = nullptr;
 };
 
@@ -78,6 +82,7 @@ TEST_F(MainMenuManagerTest, TheFirstStartEverOpensDayZeroAndCollectingPaysIt) {
     EXPECT_EQ(game::SavedData::GiftCoins(), 100);
     EXPECT_EQ(coins->text, "100");
     EXPECT_EQ(successText->text, "You got 100 coins.");
+    EXPECT_EQ(collectLabel->text, "No, thanks") << "the panel's buttons keep their labels";
     EXPECT_TRUE(menu->successPanel->GetGameObject().ActiveSelf());
     EXPECT_FALSE(CalendarOpen());
     EXPECT_EQ(Saved("NextDay"), 101);
