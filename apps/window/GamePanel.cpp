@@ -174,7 +174,7 @@ void DrawStatus(Engine& engine, PanelState& state) {
                         input.GetAxis("Vertical"), input.GetAxis("Mouse X"), input.GetAxis("Mouse Y"),
                         held.c_str());
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
-    ImGui::TextWrapped("WASD or arrows: move · right drag: look · Shift: sprint · Space: jump");
+    ImGui::TextWrapped("WASD or arrows: move · drag or Q/E: look · Shift: sprint · Space: jump");
     ImGui::PopStyleColor();
 }
 

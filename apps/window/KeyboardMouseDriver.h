@@ -1,6 +1,8 @@
 // KeyboardMouseDriver: the desktop window's keyboard and mouse as virtual input. W/A/S/D or the arrow
-// keys give the axes "Horizontal" and "Vertical", a drag with the right mouse button gives "Mouse X" and
-// "Mouse Y", left Shift is the "Sprint" button and Space "Jump"; every key also goes through by its code.
+// keys give the axes "Horizontal" and "Vertical", a drag of the mouse (Drag: the right button, or the
+// left one where it does not touch the UI) gives "Mouse X" and "Mouse Y", Q and E hold a steady turn on
+// "Mouse X" (the look swipe of a phone, for a player on the keyboard alone), left Shift is the
+// "Sprint" button and Space "Jump"; every key also goes through by its code.
 //
 // The window reports events as they arrive, between frames; Feed writes them at the start of the next
 // frame in arrival order, so a press and a release within one frame still read as a tap. Axes are written
@@ -23,6 +25,7 @@ namespace hr::window {
 class KeyboardMouseDriver : public InputDriver {
 public:
     float mouseSensitivity = 0.1f;  // "Mouse X"/"Mouse Y" units per pixel dragged in one frame
+    float keyTurnSpeed = 18.0f;     // "Mouse X" units a second of real time while Q or E is held
 
     // Key codes as hr::KeyCode numbers. A second press of a held key (auto-repeat) and the release
     // of a key that is not held are ignored.
@@ -42,7 +45,7 @@ public:
         drag_ = glm::vec2(0.0f);
     }
 
-    void Feed(InputSystem& input, Engine&) override {
+    void Feed(InputSystem& input, Engine& engine) override {
         auto changes = std::move(changes_);
         changes_.clear();
         for (const auto& [code, down] : changes) {
@@ -56,7 +59,11 @@ public:
         WriteAxis(input, "Vertical",
                   pair(KeyCode::W, KeyCode::UpArrow) - pair(KeyCode::S, KeyCode::DownArrow), written_[1]);
         // Screen y grows downwards; "Mouse Y" is positive when the mouse moves up.
-        WriteAxis(input, "Mouse X", drag_.x * mouseSensitivity, written_[2]);
+        // A held key turns by the frame's length, so the turn keeps its speed at any frame rate.
+        const float turn = float(IsHeld(KeyCode::E)) - float(IsHeld(KeyCode::Q));
+        WriteAxis(input, "Mouse X",
+                  drag_.x * mouseSensitivity + turn * keyTurnSpeed * engine.time.unscaledDeltaTime,
+                  written_[2]);
         WriteAxis(input, "Mouse Y", (0.0f - drag_.y) * mouseSensitivity, written_[3]);  // never -0
         drag_ = glm::vec2(0.0f);
     }

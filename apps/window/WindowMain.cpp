@@ -109,6 +109,7 @@ bool Screenshot(hr::GlRenderer& renderer, glm::ivec4 viewport, const std::string
 // The mouse as a finger on the game's screen: a point in the screen's pixels from its bottom-left corner.
 struct Finger {
     hr::UiPointer pointer;
+    bool looking = false;  // pressed where no widget caught it: the drag swipes the view, as on a phone
     glm::ivec4 viewport{0};
     glm::vec2 pixelRatio{1.0f};  // drawable pixels per window point
     int drawableHeight = 0;
@@ -121,14 +122,18 @@ struct Finger {
     glm::vec2 Size() const { return {float(viewport.z), float(viewport.w)}; }
 };
 
-void RouteMouse(const SDL_Event& e, Finger& finger, hr::Engine& engine, bool panelsWantMouse) {
+void RouteMouse(const SDL_Event& e, Finger& finger, hr::Engine& engine, KeyboardMouseDriver& driver,
+                bool panelsWantMouse) {
     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !panelsWantMouse) {
         glm::vec2 p = finger.ToScreen(e.button.x, e.button.y);
-        if (finger.Inside(p)) finger.pointer.Press(engine, finger.Size(), p);
+        if (finger.Inside(p)) finger.looking = !finger.pointer.Press(engine, finger.Size(), p);
     } else if (e.type == SDL_MOUSEMOTION && finger.pointer.IsDown()) {
         finger.pointer.Move(engine, finger.Size(), finger.ToScreen(e.motion.x, e.motion.y));
+        if (finger.looking && (e.motion.state & SDL_BUTTON_LMASK))
+            driver.Drag(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
     } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
         finger.pointer.Release(engine, finger.Size(), finger.ToScreen(e.button.x, e.button.y));
+        finger.looking = false;
     }
 }
 
@@ -198,7 +203,7 @@ int Loop(const WindowArgs& args, SDL_Window* window, hr::GlRenderer& renderer, h
                 running = false;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) debug = !debug;
             layOut();
-            RouteMouse(e, finger, engine, (debug || state.shareOpen) && io.WantCaptureMouse);
+            RouteMouse(e, finger, engine, driver, (debug || state.shareOpen) && io.WantCaptureMouse);
             Route(e, driver, debug && io.WantTextInput);
         }
 
@@ -215,7 +220,10 @@ int Loop(const WindowArgs& args, SDL_Window* window, hr::GlRenderer& renderer, h
             runner.EchoLog();
         }
         if (runner.QuitRequested()) running = false;
-        std::string sceneTitle = "Homeroom — " + engine.SceneName() + (debug ? "" : "   (F1: debug panels)");
+        std::string sceneTitle =
+            "Homeroom — " + engine.SceneName() +
+            (debug ? ""
+                   : "   (WASD: walk · drag or Q/E: look · Shift: run · Space: jump · F1: debug panels)");
         if (sceneTitle != title) SDL_SetWindowTitle(window, (title = sceneTitle).c_str());
 
         ImGui_ImplOpenGL3_NewFrame();

@@ -92,6 +92,26 @@ TEST_F(KeyboardMouseDriverTest, ADragMovesTheMouseAxesForOneFrameWithUpPositive)
     EXPECT_EQ(input.GetAxis("Mouse Y"), 0.0f);
 }
 
+TEST_F(KeyboardMouseDriverTest, QAndETurnTheLookAxisSteadilyWhileHeld) {
+    driver.keyTurnSpeed = 10.0f;
+    driver.KeyDown(KeyCode::E);
+    engine.Step(0.02f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.2f);
+    engine.Step(0.05f);  // a longer frame turns further
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.5f);
+    driver.KeyUp(KeyCode::E);
+    driver.KeyDown(KeyCode::Q);
+    engine.Step(0.02f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), -0.2f);
+    driver.KeyDown(KeyCode::E);  // both: no turn
+    engine.Step(0.02f);
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+    driver.ReleaseAll();
+    engine.Step(0.02f);
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(input.GetAxis("Mouse Y"), 0.0f);
+}
+
 // Only changes are written, so another driver's value is not overwritten while the keyboard is idle.
 TEST_F(KeyboardMouseDriverTest, AnIdleKeyboardLeavesOtherWritersAlone) {
     struct Joystick : InputDriver {
