@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -296,6 +297,28 @@ bool IsRound(const GameObject& object) {
     return stick && stick->handle.Get() == &object;
 }
 
+// Whether the object or anything under it shows a text: a button without one carries its word in
+// its picture, which a placeholder has to write out.
+bool ShowsText(const GameObject& object) {
+    for (const Text* text : object.GetComponentsInChildren<Text>())
+        if (text->IsActiveAndEnabled() && !text->text.empty()) return true;
+    return false;
+}
+
+// A sprite's name as words: "WatchVideo" and "watch_video" read "Watch Video" and "watch video".
+std::string Words(std::string_view name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '_' || c == '-') c = ' ';
+        bool startsWord = i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+                          std::islower(static_cast<unsigned char>(name[i - 1]));
+        if (startsWord) out += ' ';
+        out += c;
+    }
+    return out;
+}
+
 UiRect Bounds(const FillFan& fan) {
     UiRect r{fan.centre, fan.centre};
     for (glm::vec2 p : fan.points)
@@ -422,6 +445,23 @@ struct GlRenderer::Impl {
         if (Measure(name, scale) > size.x - 2 * t - 4.0f) return;  // no room: the frame alone
         glm::vec4 ink{0.1f * glm::vec3(tint), 0.65f * tint.a};
         Glyphs(name, {rect.min.x + t + 3.0f, rect.max.y - t - 2.0f - ascent * scale}, scale, ink, clip);
+    }
+
+    // A widget's placeholder that has no text of its own: the sprite's name in words, centred, as
+    // large as the rectangle takes, in place of the small print.
+    void LabelOn(const std::string& name, const UiRect& rect, glm::vec4 tint,
+                 const std::optional<UiRect>& clip) {
+        glm::vec2 size = rect.Size();
+        if (!hasFont || size.x < 16.0f || size.y < 12.0f || tint.a <= 0.0f) return;
+        std::string words = Words(name);
+        float pixels = size.y * 0.42f;
+        float width = Measure(words, pixels / kBakedPixels);
+        if (width > size.x * 0.9f) pixels *= size.x * 0.9f / width;
+        float scale = pixels / kBakedPixels;
+        glm::vec4 ink{0.08f * glm::vec3(tint), 0.9f * tint.a};
+        // The baseline a little below the middle, so capitals and small letters sit centred.
+        Glyphs(words, {rect.Center().x - Measure(words, scale) * 0.5f, rect.Center().y - pixels * 0.35f},
+               scale, ink, clip);
     }
 
     // --- UI batch -------------------------------------------------------------------------------
@@ -715,8 +755,13 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
                 continue;
             }
             r.Fan(FillShape(rect, image->fillMethod, image->FillAmount()), rect, color, texture, e.clip);
-            if (image->sprite && image->FillAmount() >= 1.0f)
-                r.NameOn(image->sprite->name, rect, color, e.clip);
+            if (image->sprite && image->FillAmount() >= 1.0f) {
+                // A wide widget with no text is a worded button (a square one an icon or swatch).
+                if (widget && rect.Size().x >= 1.5f * rect.Size().y && !ShowsText(object))
+                    r.LabelOn(image->sprite->name, rect, color, e.clip);
+                else
+                    r.NameOn(image->sprite->name, rect, color, e.clip);
+            }
         }
         if (const MinimapDisplay* map = LiveOn<MinimapDisplay>(object))
             r.Minimap(*map, e.rect, e.alpha, e.clip);
