@@ -185,28 +185,47 @@ TEST_F(ScreenshotTest, TheMainMenusPopupButtonIsWhereItsRectSays) {
     EXPECT_FALSE(Near(at(rect->Center().x, rect->max.y + 6), expected));
 }
 
-TEST_F(ScreenshotTest, ALevelShowsTheTeacherInTheMiddleOfTheView) {
-    Picture shot;
-    ASSERT_TRUE(
-        Shoot("level",
-              "# scene: MainScene\n# dt: 0.05\nwait 4\nclick Levels/Home00/Tutorial/OkButton\nwait 3.6\n"
-              "click Levels/Home00/Tutorial/OkButton\nwait 3.6\nclick Levels/Home00/Tutorial/OkButton\n"
-              "wait 4\nclick PopupCanvas/Instruction/OkButton\n"
-              "wait 1\n",
-              shot));
-    EXPECT_GT(shot.Colours(), 20u) << "not one colour";
-    // The teacher's pink dress ("Home": red well above green, blue just above green), in any light.
+// The pixels of the teacher's pink dress ("Home": red well above green, blue just above green), in
+// any light: how many, and their mean x.
+struct Dress {
     long count = 0, sumX = 0;
+    long Middle() const { return count > 0 ? sumX / count : -1; }
+};
+Dress DressIn(const Picture& shot) {
+    Dress dress;
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
             glm::ivec3 c = shot.At(x, y);
             if (c.r > 70 && c.r * 2 > c.g * 3 && c.r < c.g * 2.2 && c.b * 20 > c.g * 21 && c.r * 4 > c.b * 5)
-                ++count, sumX += x;
+                ++dress.count, dress.sumX += x;
         }
-    ASSERT_GT(count, 2000) << "the teacher is not in view";
-    long middle = sumX / count;
-    EXPECT_GT(middle, kWidth / 3);
-    EXPECT_LT(middle, 2 * kWidth / 3);
+    return dress;
+}
+
+// Level 0 from its start through the tutorial's three steps to the instruction's OK.
+const std::string kToLevel0 =
+    "# scene: MainScene\n# dt: 0.05\nwait 4\nclick Levels/Home00/Tutorial/OkButton\nwait 3.6\n"
+    "click Levels/Home00/Tutorial/OkButton\nwait 3.6\nclick Levels/Home00/Tutorial/OkButton\n"
+    "wait 4\nclick PopupCanvas/Instruction/OkButton\n";
+
+TEST_F(ScreenshotTest, ALevelShowsTheTeacherInTheMiddleOfTheView) {
+    Picture shot;
+    ASSERT_TRUE(Shoot("level", kToLevel0 + "wait 1\n", shot));
+    EXPECT_GT(shot.Colours(), 20u) << "not one colour";
+    Dress dress = DressIn(shot);
+    ASSERT_GT(dress.count, 2000) << "the teacher is not in view";
+    EXPECT_GT(dress.Middle(), kWidth / 3);
+    EXPECT_LT(dress.Middle(), 2 * kWidth / 3);
+}
+
+// The success tour backs away from the teacher through the kitchen's walls: she stays in sight.
+TEST_F(ScreenshotTest, TheSuccessTourKeepsTheTeacherInSightThroughWalls) {
+    Picture shot;
+    ASSERT_TRUE(Shoot("tour",
+                      kToLevel0 + "wait 11\nwalk to Levels/Home00/Hall\nwalk to Levels/Home00/KitchenDoor\n"
+                                  "walk to Levels/Home00/Finish\nwait 2.5\n",
+                      shot));
+    EXPECT_GT(DressIn(shot).count, 2000) << "the teacher is hidden";
 }
 
 }  // namespace
