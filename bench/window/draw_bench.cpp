@@ -100,8 +100,21 @@ bool StartShippedLevel(hr::ScriptRunner& runner, int mode, int level, std::strin
     options.store = std::move(store);
     if (!runner.Start(std::move(options), error)) return false;
     runner.RunSeconds(4.5);
-    if (hr::GameObject* ok = runner.GetEngine().Find("PopupCanvas/Instruction/OkButton")) {
-        if (auto* button = ok->GetComponent<hr::Button>(); button && button->CanClick()) button->Click();
+    // A level that opens with a tutorial or a cutscene gets to its instruction later: the tutorial's
+    // OK buttons are tapped on the way, for at most 40 s.
+    hr::Engine& engine = runner.GetEngine();
+    for (int step = 0; step < 80; ++step) {
+        hr::GameObject* ok = engine.Find("PopupCanvas/Instruction/OkButton");
+        if (auto* button = ok ? ok->GetComponent<hr::Button>() : nullptr; button && button->CanClick()) {
+            button->Click();
+            break;
+        }
+        for (hr::Button* other : engine.FindObjectsOfType<hr::Button>())
+            if (other->GetGameObject().Name() == "OkButton" && other->CanClick()) {
+                other->Click();
+                break;
+            }
+        runner.RunSeconds(0.5);
     }
     runner.RunSeconds(1.0);
     return true;
