@@ -10,6 +10,7 @@ const TypeRegistration<Image> kImage("Image", [](auto& t) {
     t.Field("color", &Image::color);
     t.Field("fillAmount", &Image::fillAmount);
     t.Field("fillMethod", &Image::fillMethod);
+    t.Field("fillFromEnd", &Image::fillFromEnd);
     t.Field("preserveAspect", &Image::preserveAspect);
     t.Field("raycastTarget", &Image::raycastTarget);
     t.Operation("SetFillAmount", &Image::SetFillAmount);

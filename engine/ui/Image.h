@@ -30,6 +30,7 @@ public:
     glm::vec4 color{1.0f};           // RGBA tint 0..1
     UnitFloat fillAmount = 1.0f;     // shown fraction, 0..1
     FillMethod fillMethod = FillMethod::Horizontal;
+    bool fillFromEnd = false;     // horizontal and vertical fills grow from the right / top edge instead
     bool preserveAspect = false;  // keep the sprite's proportions inside the rectangle
     bool raycastTarget = true;    // whether taps on it are caught (false lets them through)
 

@@ -754,7 +754,8 @@ void GlRenderer::Draw(const Engine& engine, glm::ivec4 viewport, const Selectabl
                 r.Fan(EllipseShape(rect), rect, color, texture, e.clip);
                 continue;
             }
-            r.Fan(FillShape(rect, image->fillMethod, image->FillAmount()), rect, color, texture, e.clip);
+            r.Fan(FillShape(rect, image->fillMethod, image->FillAmount(), image->fillFromEnd), rect, color,
+                  texture, e.clip);
             if (image->sprite && image->FillAmount() >= 1.0f) {
                 // A wide widget with no text is a worded button (a square one an icon or swatch).
                 if (widget && rect.Size().x >= 1.5f * rect.Size().y && !ShowsText(object))

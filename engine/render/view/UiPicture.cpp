@@ -44,12 +44,16 @@ FillFan Sweep(const UiRect& rect, glm::vec2 origin, float start, float sweep) {
 
 }  // namespace
 
-FillFan FillShape(const UiRect& rect, FillMethod method, float amount) {
+FillFan FillShape(const UiRect& rect, FillMethod method, float amount, bool fromEnd) {
     float t = UnitFloat::Clamp(amount);
     if (t <= 0.0f) return {rect.min, {}};
     glm::vec2 size = rect.Size();
     switch (method) {
         case FillMethod::Vertical: {
+            if (fromEnd) {
+                float bottom = rect.max.y - size.y * t;
+                return {rect.max, {{rect.min.x, rect.max.y}, {rect.min.x, bottom}, {rect.max.x, bottom}}};
+            }
             float top = rect.min.y + size.y * t;
             return {rect.min, {{rect.max.x, rect.min.y}, {rect.max.x, top}, {rect.min.x, top}}};
         }
@@ -61,6 +65,10 @@ FillFan FillShape(const UiRect& rect, FillMethod method, float amount) {
             return Sweep(rect, rect.Center(), 90.0f, 360.0f * t);
         case FillMethod::Horizontal:
         default: {
+            if (fromEnd) {
+                float left = rect.max.x - size.x * t;
+                return {rect.max, {{rect.max.x, rect.min.y}, {left, rect.min.y}, {left, rect.max.y}}};
+            }
             float right = rect.min.x + size.x * t;
             return {rect.min, {{right, rect.min.y}, {right, rect.max.y}, {rect.min.x, rect.max.y}}};
         }

@@ -23,8 +23,9 @@ struct FillFan {
 // The part of `rect` an image filled to `amount` (0..1) by `method` shows. Horizontal grows from the
 // left edge, vertical from the bottom, radial 90 sweeps from the top edge round the bottom-left
 // corner, radial 180 from the left round the bottom edge's middle, radial 360 clockwise from the
-// top round the centre. Nothing (no points) at 0.
-FillFan FillShape(const UiRect& rect, FillMethod method, float amount);
+// top round the centre. Nothing (no points) at 0. With `fromEnd` horizontal grows from the right edge
+// and vertical from the top (an upper eyelid closing); the radial sweeps do not change.
+FillFan FillShape(const UiRect& rect, FillMethod method, float amount, bool fromEnd = false);
 // The ellipse inscribed in `rect` (a round stick or knob), as a closed fan of `segments` sides.
 FillFan EllipseShape(const UiRect& rect, int segments = 40);
 // A triangle `size` pixels long whose tip is at `tip`, pointing `degrees` counter-clockwise from

@@ -30,6 +30,19 @@ TEST(UiPicture, AFillShowsItsShareOfTheImage) {
         SCOPED_TRACE(testing::Message() << int(c.method) << " at " << c.amount);
         EXPECT_NEAR(FanArea(FillShape(rect, c.method, c.amount)), c.area, 1.0f);
     }
+    // From the far edge the same share shows, at the right / top.
+    struct FromEnd {
+        FillMethod method;
+        float axisMin;  // the least x (horizontal) or y (vertical) of any point
+        int axis;
+    } ends[] = {{FillMethod::Horizontal, 160, 0}, {FillMethod::Vertical, 70, 1}};
+    for (const FromEnd& e : ends) {
+        SCOPED_TRACE(int(e.method));
+        const FillFan fan = FillShape(rect, e.method, e.axis == 0 ? 0.25f : 0.5f, true);
+        EXPECT_NEAR(FanArea(fan), e.axis == 0 ? 5000 : 10000, 1.0f);
+        for (glm::vec2 p : fan.points)
+            EXPECT_GE(p[e.axis], e.axisMin - 1e-3f);
+    }
     // A quarter of a clock sweep starts at the top and runs clockwise: the top-right quarter shows.
     for (glm::vec2 p : FillShape(rect, FillMethod::Radial360, 0.25f).points) {
         EXPECT_GE(p.x, 110.0f - 1e-3f);
