@@ -100,7 +100,7 @@ void UnwirePickButton(const hr::Ref<hr::Button>& button, std::uint64_t handler) 
 }
 
 void ClickSound() {
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
+    PlayButtonClick();
 }
 
 void StartLevelSuccessful(GameManager& gm) {

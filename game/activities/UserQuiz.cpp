@@ -33,10 +33,6 @@ const hr::TypeRegistration<UserQuiz> kUserQuiz("UserQuiz", [](hr::TypeBuilder<Us
     t.Operation("WrongAnswer", &UserQuiz::WrongAnswer);
 });
 
-void ButtonClick() {
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
-}
-
 void PlayClip(const hr::AudioClip* clip) {
     if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(clip);
 }
@@ -76,7 +72,7 @@ hr::Task UserQuiz::AskingQuiz() {
 }
 
 void UserQuiz::RightAnswer() {
-    ButtonClick();
+    PlayButtonClick();
     student->Play("Player_Talking1");
     PlayClip(right);
     Answered(1);
@@ -85,7 +81,7 @@ void UserQuiz::RightAnswer() {
 
 void UserQuiz::WrongAnswer() {
     student->Play(SerpriseAnim);
-    ButtonClick();
+    PlayButtonClick();
     PlayClip(wrong);
     Answered(2);
     StartCoroutine(GotWrong(), "GotWrong");

@@ -16,10 +16,6 @@ void SetCoinsText(const hr::GameObject* bar, int coins) {
         t->SetText(text);
 }
 
-void ButtonClick() {
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
-}
-
 void PlayOneShot(const hr::AudioClip* clip) {
     if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot(clip);
 }

@@ -1,5 +1,5 @@
 // What the front-end screens share beside the message popup (MessagePopup.h): the coin counter, the
-// click and one-shot sounds, and saved integers read with their kind checked.
+// one-shot sound, and saved integers read with their kind checked.
 #pragma once
 
 #include <optional>
@@ -15,8 +15,6 @@ namespace game {
 
 // Every text under `bar` shows the balance.
 void SetCoinsText(const hr::GameObject* bar, int coins);
-// The sound manager's button click, when there is a sound manager.
-void ButtonClick();
 // The sound manager's one-shot of `clip`, when there is a sound manager.
 void PlayOneShot(const hr::AudioClip* clip);
 

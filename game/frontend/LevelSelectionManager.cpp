@@ -272,7 +272,7 @@ void LevelSelectionManager::UnlockAllLevels() {
 }
 
 void LevelSelectionManager::HideUnlockLevels() {
-    ButtonClick();
+    PlayButtonClick();
     if (hr::Button* offer = i_UnlockAllLevels.Get()) offer->GetGameObject().SetActive(false);
 }
 

@@ -101,17 +101,17 @@ void MainMenuManager::OnDestroy() {
 // --- buttons ---------------------------------------------------------------------------------------
 
 void MainMenuManager::PlayLevel() {
-    ButtonClick();
+    PlayButtonClick();
     AdLoad::ShowPanelThenLoad(GameData::SceneNames().playerSelection);
 }
 
 void MainMenuManager::OpenGarage() {
-    ButtonClick();
+    PlayButtonClick();
     AdLoad::ShowPanelThenLoad(GameData::SceneNames().garage);
 }
 
 void MainMenuManager::OpenSetting() {
-    ButtonClick();
+    PlayButtonClick();
     hr::Ref<MainMenuManager> self = this;
     AdLoad::ShowPanelOrRun(
         [self] {
@@ -124,48 +124,48 @@ void MainMenuManager::OpenSetting() {
 }
 
 void MainMenuManager::CloseSetting() {
-    ButtonClick();
+    PlayButtonClick();
     ShowCoins();
     SetPanelActive(settingPanel, false);
 }
 
 void MainMenuManager::OpenExit() {
-    ButtonClick();
+    PlayButtonClick();
     HideCoins();
     SetPanelActive(exitPanel, true);
 }
 
 void MainMenuManager::CloseExit() {
-    ButtonClick();
+    PlayButtonClick();
     ShowCoins();
     SetPanelActive(exitPanel, false);
 }
 
 void MainMenuManager::Quit() {
-    ButtonClick();
+    PlayButtonClick();
     hr::Application::Quit();
 }
 
 void MainMenuManager::OpenStore() {
-    ButtonClick();
+    PlayButtonClick();
     SetPanelActive(storePanel, true);
 }
 
 void MainMenuManager::CloseStore() {
-    ButtonClick();
+    PlayButtonClick();
     SetPanelActive(storePanel, false);
 }
 
 void MainMenuManager::RateUS() {
-    ButtonClick();
+    PlayButtonClick();
 }
 
 void MainMenuManager::MoreGames() {
-    ButtonClick();
+    PlayButtonClick();
 }
 
 void MainMenuManager::Privacy() {
-    ButtonClick();
+    PlayButtonClick();
 }
 
 void MainMenuManager::ShowCoins() {
@@ -181,7 +181,7 @@ void MainMenuManager::UpdateCoins() {
 }
 
 void MainMenuManager::HideUnlockEverything() {
-    ButtonClick();
+    PlayButtonClick();
     ShowCoins();
     hr::Canvas* canvas = mainCanvas.Get();
     if (canvas) canvas->GetGameObject().SetActive(false);
@@ -283,7 +283,7 @@ void MainMenuManager::CollectReward(int dayToGet) {
                 t->SetText(paid ? "You got " + std::to_string(gift) + " coins." : SavedData::CoinsNotSaved);
     UpdateCoins();
     // 4.
-    ButtonClick();
+    PlayButtonClick();
     if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(RewardPickClip);
     // 5. The next reward opens on the next calendar day.
     if (paid) {

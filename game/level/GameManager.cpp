@@ -156,7 +156,7 @@ void SetComponentEnabled(hr::GameObject* object, bool enabled) {
 }
 
 void Click() {
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
+    PlayButtonClick();
 }
 
 void PopupSound() {

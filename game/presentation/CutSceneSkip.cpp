@@ -24,7 +24,7 @@ void CutSceneSkip::Start() {
 }
 
 void CutSceneSkip::skipCut() {
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
+    PlayButtonClick();
     GameManager& gm = *GameManager::Instance();
     // The saved selection and the level index come from saved state: checked against the scene's list.
     const int mode = SavedData::SelectedModeIndex();

@@ -17,6 +17,7 @@
 #include "game/frontend/FrontEndPieces.h"
 #include "game/frontend/MessagePopup.h"
 #include "game/frontend/PlayerSelectionManager.h"
+#include "game/presentation/SoundManager.h"
 #include "game/shop/ShowcaseCamera.h"
 
 namespace game {
@@ -109,7 +110,7 @@ void PlayerCustomization::StartCustomization() {
                     Tab{LadiesCapCustomizationButton, TextureType::LediesCap}}) {
         if (hr::Button* button = tab.button.Get())
             button->onClick.AddListener([self, type = tab.type] {
-                ButtonClick();
+                PlayButtonClick();
                 if (PlayerCustomization* shop = self.Get()) shop->SelectTextureType(type);
             });
     }
@@ -187,7 +188,7 @@ void PlayerCustomization::RebuildUI() {
             place->anchoredPosition.x += static_cast<float>(j) * place->sizeDelta.x * 1.1f;
         auto* button = copy->GetComponent<hr::Button>();
         button->onClick.AddListener([self, j] {
-            ButtonClick();
+            PlayButtonClick();
             if (PlayerCustomization* shop = self.Get()) shop->SelectTexture(j);
         });
         copy->SetActive(true);
@@ -245,14 +246,14 @@ void PlayerCustomization::UpdateUI() {
         if (selectedTextureIndex == equipped) {
             face(&PlayerSelectionManager::start);
             confirmButton->onClick.AddListener([] {
-                ButtonClick();
+                PlayButtonClick();
                 AdLoad::ShowPanelThenLoad(kLevelSelector);
             });
         } else {
             face(&PlayerSelectionManager::select_);
             hr::Ref<PlayerCustomization> self = this;
             confirmButton->onClick.AddListener([self] {
-                ButtonClick();
+                PlayButtonClick();
                 if (PlayerCustomization* shop = self.Get()) {
                     shop->EquipCurrentTexture();
                     shop->UpdateUI();
@@ -272,7 +273,7 @@ void PlayerCustomization::UpdateUI() {
         video->SetInteractable(true);
         hr::Ref<PlayerSelectionManager> managerRef = manager;
         video->onClick.AddListener([managerRef] {
-            ButtonClick();
+            PlayButtonClick();
             if (PlayerSelectionManager* m = managerRef.Get()) m->BuyWatchVideo();
         });
     }
@@ -281,7 +282,7 @@ void PlayerCustomization::UpdateUI() {
 }
 
 void PlayerCustomization::BuyPressed() {
-    ButtonClick();
+    PlayButtonClick();
     PlayerSelectionManager* manager = playerSelectionManager.Get();
     if (!manager) return;
     if (SavedData::TotalCoins() < SelectedPrice())
@@ -291,7 +292,7 @@ void PlayerCustomization::BuyPressed() {
 }
 
 void PlayerCustomization::PurchaseConfirmed() {
-    ButtonClick();
+    PlayButtonClick();
     PlayerSelectionManager* manager = playerSelectionManager.Get();
     const int price = SelectedPrice();
     if (SavedData::TotalCoins() < price) {

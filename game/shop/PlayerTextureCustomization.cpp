@@ -11,6 +11,7 @@
 #include "game/frontend/AdLoad.h"
 #include "game/frontend/FrontEndPieces.h"
 #include "game/level/LevelSteps.h"
+#include "game/presentation/SoundManager.h"
 
 namespace game {
 namespace {
@@ -99,7 +100,7 @@ void PlayerTextureCustomization::Start() {
 }
 
 void PlayerTextureCustomization::PrevCar() {
-    ButtonClick();
+    PlayButtonClick();
     ShowPrevious();
 }
 
@@ -113,7 +114,7 @@ void PlayerTextureCustomization::ShowPrevious() {
 }
 
 void PlayerTextureCustomization::NextCar() {
-    ButtonClick();
+    PlayButtonClick();
     const int last = static_cast<int>(vehicles.size()) - 1;
     if (ID < last) {
         ++ID;
@@ -184,7 +185,7 @@ void PlayerTextureCustomization::UpdateGuiButtons() {
 }
 
 void PlayerTextureCustomization::SelectCar() {
-    ButtonClick();
+    PlayButtonClick();
     if (!Owned(ID)) return;
     GetEngine().Store().SetInt(kShownKey, ID);
     GetEngine().LoadSceneAsync(levelName);
@@ -216,18 +217,18 @@ void PlayerTextureCustomization::BuyCar() {
 }
 
 void PlayerTextureCustomization::NotEnoughCoinsPanelOff() {
-    ButtonClick();
+    PlayButtonClick();
     SetObjectActive(notEnoughCoinsPanel, false);
 }
 
 void PlayerTextureCustomization::WatchVideo() {
-    ButtonClick();
+    PlayButtonClick();
     SetObjectActive(notEnoughCoinsPanel, false);
     if (MoneyManagement* money = moneyManagement.Get()) money->SetMoney(kVideoMoney);
 }
 
 void PlayerTextureCustomization::GoHome() {
-    ButtonClick();
+    PlayButtonClick();
     AdLoad::ShowPanelThenLoad(GameData::SceneNames().mainMenu);
 }
 

@@ -255,7 +255,7 @@ void Shop::DreesPanelOn() {
 }
 
 void Shop::GlassPanelOn() {
-    ButtonClick();
+    PlayButtonClick();
     OpenTab(Tab::Glasses);
     SetActive(GlassesModel, true);
     HideUnlessWorn(LediesCapModel, "LediesCap");
@@ -264,7 +264,7 @@ void Shop::GlassPanelOn() {
 }
 
 void Shop::LediesCapPanelOn() {
-    ButtonClick();
+    PlayButtonClick();
     OpenTab(Tab::Cap);
     HideUnlessWorn(GlassesModel, "Glasses");
     ReapplyLook();
@@ -287,7 +287,7 @@ void Shop::LediesCapType(int LediesCapId) {
 }
 
 void Shop::Preview(Tab tab, int index) {
-    ButtonClick();
+    PlayButtonClick();
     Catalogue catalogue = Of(tab);
     if (!HasItem(catalogue, index)) return;
     const auto item = static_cast<std::size_t>(index);
@@ -413,7 +413,7 @@ void Shop::PlayLevel() {
 
 void Shop::GoHome() {
     if (AdsManager* ads = AdsManager::Instance().Get()) ads->ShowInterstitial();
-    ButtonClick();
+    PlayButtonClick();
     AdLoad::ShowPanelThenLoad(GameData::SceneNames().mainMenu);
 }
 
@@ -424,7 +424,7 @@ void Shop::HideVideoWatch() {
 
 void Shop::Hide(hr::GameObject* Target) {
     if (Target) Target->SetActive(false);
-    ButtonClick();
+    PlayButtonClick();
 }
 
 void Shop::DumpRuntime(nlohmann::json& out) const {

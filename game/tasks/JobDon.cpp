@@ -22,7 +22,7 @@ void JobDon::Start() {
 }
 
 void JobDon::NoThanks() {
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
+    PlayButtonClick();
     GoodDon_Popup->GetGameObject().SetActive(false);
     LevelComplete_Popup->GetGameObject().SetActive(true);
 }

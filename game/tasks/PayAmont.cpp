@@ -20,7 +20,7 @@ const hr::TypeRegistration<PayAmont> kPayAmont("PayAmont", [](hr::TypeBuilder<Pa
 });
 
 void Click() {
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
+    PlayButtonClick();
 }
 
 }  // namespace
