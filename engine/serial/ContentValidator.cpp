@@ -47,6 +47,9 @@ std::vector<LoadIssue> Content::Validate(Engine& engine, std::vector<LoadIssue>*
     if (!hasProject_)
         issues.push_back({"project.json", "/", "is missing: a content folder names its start scene there"});
     if (scenes_.empty()) issues.push_back({"scenes", "/", "there is no scene in the content folder"});
+    // A type refused at start-up leaves content naming it bound to another type.
+    for (const std::string& refusal : Registry::Get().Refused())
+        issues.push_back({"(types)", "/", refusal});
     std::vector<LoadIssue> sceneNames;  // {file, path, name} of every field that names a scene
     for (auto& [name, path] : scenes_) {
         std::vector<GameObject*> roots;

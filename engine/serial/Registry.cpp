@@ -59,12 +59,22 @@ Registry& Registry::Get() {
     return registry;
 }
 
-TypeInfo& Registry::Add(std::unique_ptr<TypeInfo> info) {
+TypeInfo* Registry::Add(std::unique_ptr<TypeInfo> info) {
+    // A taken name keeps its first type: replacing it would silently turn content written for one
+    // type into the other.
+    if (auto it = byName_.find(info->name); it != byName_.end()) {
+        std::string message = fmt::format(
+            "type name '{}' is already registered to {}; {} is not registered under it", info->name,
+            detail::DemangledName(it->second->type.name()), detail::DemangledName(info->type.name()));
+        Log::Error(message);
+        refused_.push_back(std::move(message));
+        return nullptr;
+    }
     TypeInfo& ref = *info;
     byType_[info->type] = &ref;
     byName_[info->name] = std::move(info);
     finalized_ = false;
-    return ref;
+    return &ref;
 }
 
 void Registry::Finalize() const {

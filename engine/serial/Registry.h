@@ -86,12 +86,16 @@ public:
     // The registered type of a live component (its exact type, else the nearest registered base).
     const TypeInfo* TypeOf(const Component& component) const;
 
-    TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+    // Declares a type; null, with the refusal logged and kept, when its name is already taken.
+    TypeInfo* Add(std::unique_ptr<TypeInfo> info);
+    // Why each refused declaration was refused, in order (types register before the log is shown).
+    const std::vector<std::string>& Refused() const { return refused_; }
 
 private:
     void Finalize() const;
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
+    std::vector<std::string> refused_;
     mutable bool finalized_ = false;
 };
 
@@ -141,8 +145,9 @@ struct TypeRegistration {
         } else if constexpr (std::is_default_constructible_v<T>) {
             info->createRecord = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
         }
-        TypeInfo& ref = Registry::Get().Add(std::move(info));
-        TypeBuilder<T> builder(ref);
+        TypeInfo* ref = Registry::Get().Add(std::move(info));
+        if (!ref) return;
+        TypeBuilder<T> builder(*ref);
         describe(builder);
     }
 };
