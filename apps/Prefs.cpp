@@ -43,36 +43,6 @@ std::string Line(const std::string& key, const StoreValue& value) {
     return fmt::format("{} = {} ({})\n", ShownKey(key), Shown(value), ToString(TypeOf(value)));
 }
 
-// `text` read as a value of `type`, or nullopt with the reason in `error`.
-std::optional<StoreValue> ParseValue(const std::string& text, StoreType type, std::string& error) {
-    if (type == StoreType::String) return StoreValue(std::in_place_type<std::string>, text);
-    // from_chars takes no leading '+', which people write before a number.
-    const bool plus = text.size() > 1 && text[0] == '+' && text[1] != '-';
-    const char* begin = text.data() + (plus ? 1 : 0);
-    const char* end = text.data() + text.size();
-    if (type == StoreType::Int) {
-        std::int32_t n = 0;
-        const auto [ptr, ec] = std::from_chars(begin, end, n);
-        if (!text.empty() && ec == std::errc() && ptr == end)
-            return StoreValue(std::in_place_type<std::int32_t>, n);
-        error = ec == std::errc::result_out_of_range ? Quoted(text) + " does not fit a 32-bit integer"
-                                                     : Quoted(text) + " is not an integer";
-        return std::nullopt;
-    }
-    float f = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, f);
-    if (!text.empty() && ec == std::errc() && ptr == end && std::isfinite(f))
-        return StoreValue(std::in_place_type<float>, f);
-    error = Quoted(text) + " is not a finite number";
-    return std::nullopt;
-}
-
-bool Write(SqliteStore& store, const std::string& key, const StoreValue& value) {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) return store.SetInt(key, *i);
-    if (const auto* f = std::get_if<float>(&value)) return store.SetFloat(key, *f);
-    return store.SetString(key, std::get<std::string>(value));
-}
-
 fs::path StoreFile(const std::string& store) {
     return store.empty() ? DefaultStorePath() : fs::path(store);
 }
@@ -187,7 +157,7 @@ int PrefsCommand::Set() const {
         return kUsage;
     }
     std::string error;
-    const std::optional<StoreValue> parsed = ParseValue(value, *chosen, error);
+    const std::optional<StoreValue> parsed = ParseStoreValue(value, *chosen, error);
     if (!parsed) {
         if (declared)
             std::cerr << fmt::format("{}: the game saves {} as {}\n", error, Quoted(key), ToString(*chosen));
@@ -198,7 +168,7 @@ int PrefsCommand::Set() const {
 
     std::unique_ptr<SqliteStore> opened = OpenStore(StoreFile(store));
     if (!opened) return kFailed;
-    if (!Write(*opened, key, *parsed)) {
+    if (!opened->Set(key, *parsed)) {
         std::cerr << opened->LastError() << "\n";
         return kFailed;
     }

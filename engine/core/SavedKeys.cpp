@@ -1,7 +1,13 @@
 #include "engine/core/SavedKeys.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <system_error>
+
+#include "engine/core/Printable.h"
 
 namespace hr {
 namespace {
@@ -25,10 +31,27 @@ std::optional<StoreType> ParseStoreType(std::string_view name) {
     return std::nullopt;
 }
 
-StoreType TypeOf(const StoreValue& value) {
-    if (std::holds_alternative<std::int32_t>(value)) return StoreType::Int;
-    if (std::holds_alternative<float>(value)) return StoreType::Float;
-    return StoreType::String;
+std::optional<StoreValue> ParseStoreValue(std::string_view text, StoreType type, std::string& error) {
+    if (type == StoreType::String) return StoreValue(std::in_place_type<std::string>, text);
+    // from_chars takes no leading '+', which people write before a number.
+    const bool plus = text.size() > 1 && text[0] == '+' && text[1] != '-';
+    const char* begin = text.data() + (plus ? 1 : 0);
+    const char* end = text.data() + text.size();
+    if (type == StoreType::Int) {
+        std::int32_t n = 0;
+        const auto [ptr, ec] = std::from_chars(begin, end, n);
+        if (!text.empty() && ec == std::errc() && ptr == end)
+            return StoreValue(std::in_place_type<std::int32_t>, n);
+        error = ec == std::errc::result_out_of_range ? Quoted(text) + " does not fit a 32-bit integer"
+                                                     : Quoted(text) + " is not an integer";
+        return std::nullopt;
+    }
+    float f = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, f);
+    if (!text.empty() && ec == std::errc() && ptr == end && std::isfinite(f))
+        return StoreValue(std::in_place_type<float>, f);
+    error = Quoted(text) + " is not a finite number";
+    return std::nullopt;
 }
 
 void SavedKeys::Declare(SavedKeyDeclaration declaration) {

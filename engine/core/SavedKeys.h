@@ -19,10 +19,10 @@
 
 namespace hr {
 
-enum class StoreType { Int, Float, String };
 const char* ToString(StoreType type);  // "int", "float", "string"
 std::optional<StoreType> ParseStoreType(std::string_view name);
-StoreType TypeOf(const StoreValue& value);
+// `text` read as a value of `type` (a number may start with '+'), or nullopt with the reason in `error`.
+std::optional<StoreValue> ParseStoreValue(std::string_view text, StoreType type, std::string& error);
 
 // Keys that start with `prefix` and end with `suffix`, with at least one character between.
 struct SavedKeyFamily {

@@ -29,6 +29,12 @@ bool MemoryStore::HasKey(std::string_view key) const {
     return entries_.find(key) != entries_.end();
 }
 
+std::optional<StoreType> MemoryStore::TypeOf(std::string_view key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    return hr::TypeOf(it->second);
+}
+
 bool MemoryStore::SetInt(std::string_view key, std::int32_t value) {
     entries_.insert_or_assign(std::string(key), StoreValue(std::in_place_type<std::int32_t>, value));
     return true;

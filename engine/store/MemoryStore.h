@@ -21,6 +21,7 @@ public:
     float GetFloat(std::string_view key, float fallback = 0.0f) const override;
     std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
     bool HasKey(std::string_view key) const override;
+    std::optional<StoreType> TypeOf(std::string_view key) const override;
 
     bool SetInt(std::string_view key, std::int32_t value) override;
     bool SetFloat(std::string_view key, float value) override;

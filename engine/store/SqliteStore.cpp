@@ -678,6 +678,12 @@ bool SqliteStore::HasKey(std::string_view key) const {
     return Lookup(key).has_value();
 }
 
+std::optional<StoreType> SqliteStore::TypeOf(std::string_view key) const {
+    const std::optional<StoreValue> value = Lookup(key);
+    if (!value) return std::nullopt;
+    return hr::TypeOf(*value);
+}
+
 bool SqliteStore::SetInt(std::string_view key, std::int32_t value) {
     return Write(key, ValueView(std::in_place_type<std::int32_t>, value));
 }

@@ -1,7 +1,5 @@
 #include "game/frontend/FrontEndPieces.h"
 
-#include <limits>
-
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -24,15 +22,13 @@ std::optional<int> SavedInt(std::string_view key, std::string_view reader) {
     hr::Engine* engine = hr::Engine::Current();
     if (!engine) return std::nullopt;
     const hr::KeyValueStore& store = engine->Store();
-    if (!store.HasKey(key)) return std::nullopt;
-    // A stored integer reads the same whatever the fallback; another kind reads as the fallback.
-    const int low = store.GetInt(key, std::numeric_limits<int>::min());
-    const int high = store.GetInt(key, std::numeric_limits<int>::max());
-    if (low != high) {
+    const std::optional<hr::StoreType> type = store.TypeOf(key);
+    if (!type) return std::nullopt;
+    if (*type != hr::StoreType::Int) {
         hr::Log::Errorf("{}: saved \"{}\" is not an integer; read as missing", reader, key);
         return std::nullopt;
     }
-    return low;
+    return store.GetInt(key);
 }
 
 }  // namespace game

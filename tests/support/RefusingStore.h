@@ -24,6 +24,7 @@ public:
         return held.GetString(key, fallback);
     }
     bool HasKey(std::string_view key) const override { return held.HasKey(key); }
+    std::optional<StoreType> TypeOf(std::string_view key) const override { return held.TypeOf(key); }
     bool SetInt(std::string_view key, std::int32_t value) override {
         return Allow() && held.SetInt(key, value);
     }

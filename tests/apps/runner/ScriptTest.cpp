@@ -8,6 +8,7 @@
 #include "apps/runner/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SavedKeys.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/AdsSimulator.h"
@@ -234,6 +235,41 @@ TEST(ScriptRunTest, AMisspeltCommandStopsTheScriptBeforeAnythingRuns) {
     EXPECT_FALSE(out.ok);
     EXPECT_NE(out.error.find("case.script:2: unknown command 'frmes' (commands: "), std::string::npos)
         << out.error;
+}
+
+// Keys declared as the game declares its own, for `prefs set` to type by.
+const hr::SavedKeyDeclarations kScriptKeys({
+    {"ScriptCount", hr::StoreType::Int},
+    {"ScriptVolume", hr::StoreType::Float},
+    {"ScriptName", hr::StoreType::String},
+});
+
+TEST(ScriptRunTest, PrefsSetTypesADeclaredKeyAsTheGameReadsItAndGuessesOnlyTheRest) {
+    struct Case {
+        const char* line;
+        const char* key;
+        std::optional<hr::StoreType> stored;  // nullopt: the line is refused
+        const char* error;
+    };
+    const Case cases[] = {
+        {"prefs set ScriptVolume 1", "ScriptVolume", hr::StoreType::Float, ""},
+        {"prefs set ScriptCount \"7\"", "ScriptCount", hr::StoreType::Int, ""},
+        {"prefs set ScriptName 42", "ScriptName", hr::StoreType::String, ""},
+        {"prefs set ScriptCount lots", "ScriptCount", std::nullopt,
+         "\"lots\" is not an integer: the game saves \"ScriptCount\" as int"},
+        {"prefs set ScriptVolume 2.5x", "ScriptVolume", std::nullopt, "is not a finite number"},
+        {"prefs set Undeclared 5", "Undeclared", hr::StoreType::Int, ""},
+        {"prefs set Undeclared 0.5", "Undeclared", hr::StoreType::Float, ""},
+        {"prefs set Undeclared \"5\"", "Undeclared", hr::StoreType::String, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::optional<hr::StoreType> stored;
+        Outcome out = RunScript(c.line, [&](hr::Engine& engine) { stored = engine.Store().TypeOf(c.key); });
+        EXPECT_EQ(out.ok, c.stored.has_value()) << out.error;
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_NE(out.error.find(c.error), std::string::npos) << out.error;
+    }
 }
 
 TEST(ScriptRunTest, TheTimeLimitStopsFramesAndFailsAScriptThatNeedsMore) {

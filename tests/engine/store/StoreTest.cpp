@@ -91,12 +91,6 @@ StoreValue String(std::string value) {
     return StoreValue(std::in_place_type<std::string>, std::move(value));
 }
 
-bool Set(KeyValueStore& store, std::string_view key, const StoreValue& value) {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) return store.SetInt(key, *i);
-    if (const auto* f = std::get_if<float>(&value)) return store.SetFloat(key, *f);
-    return store.SetString(key, std::get<std::string>(value));
-}
-
 // Reads `key` through the getter for the type of `like`.
 StoreValue Get(const KeyValueStore& store, std::string_view key, const StoreValue& like) {
     if (std::holds_alternative<std::int32_t>(like)) return Int(store.GetInt(key));
@@ -135,6 +129,7 @@ TYPED_TEST(KeyValueStoreTest, MissingKeysReadAsTheFallback) {
     for (std::string_view key : {"vol", "volumes", "Volume", "volume.", ""}) {
         SCOPED_TRACE(fmt::format("key '{}'", key));
         EXPECT_FALSE(store.HasKey(key));
+        EXPECT_EQ(store.TypeOf(key), std::nullopt);
         EXPECT_EQ(store.GetInt(key), 0);
         EXPECT_EQ(store.GetInt(key, -7), -7);
         EXPECT_EQ(store.GetFloat(key), 0.0f);
@@ -176,7 +171,7 @@ TYPED_TEST(KeyValueStoreTest, ValuesRoundTripExactlyAndPersist) {
     };
     KeyValueStore& store = *this->store;
     for (const StoreEntry& c : cases)
-        ASSERT_TRUE(Set(store, c.key, c.value)) << c.key;
+        ASSERT_TRUE(store.Set(c.key, c.value)) << c.key;
 
     for (const char* when : {"as written", "after reopening"}) {
         SCOPED_TRACE(when);
@@ -212,8 +207,8 @@ TYPED_TEST(KeyValueStoreTest, TheLastWriteDecidesTypeAndValue) {
     };
     for (const StoreValue& first : firsts) {
         for (const StoreValue& second : seconds) {
-            ASSERT_TRUE(Set(*this->store, key(first, second), first));
-            ASSERT_TRUE(Set(*this->store, key(first, second), second));
+            ASSERT_TRUE(this->store->Set(key(first, second), first));
+            ASSERT_TRUE(this->store->Set(key(first, second), second));
         }
     }
 
@@ -225,6 +220,7 @@ TYPED_TEST(KeyValueStoreTest, TheLastWriteDecidesTypeAndValue) {
                 const std::string k = key(first, second);
                 SCOPED_TRACE(k);
                 EXPECT_TRUE(store.HasKey(k));
+                EXPECT_EQ(store.TypeOf(k), TypeOf(second));
                 // Only the getter for the last type written sees the value; the others give the fallback.
                 const auto* i = std::get_if<std::int32_t>(&second);
                 const auto* f = std::get_if<float>(&second);

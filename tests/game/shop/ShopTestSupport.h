@@ -44,6 +44,7 @@ public:
         return inner_.GetString(key, fallback);
     }
     bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
+    std::optional<hr::StoreType> TypeOf(std::string_view key) const override { return inner_.TypeOf(key); }
     bool SetInt(std::string_view key, std::int32_t value) override {
         return !refuse(key) && inner_.SetInt(key, value);
     }
