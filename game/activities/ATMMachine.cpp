@@ -182,9 +182,13 @@ void ATMMachine::BioMetricScanSuccess() {
 }
 
 void ATMMachine::VideoNotAvailable() {
+    FailScan();
+    GameManager::Instance()->VideoNotAvailable();
+}
+
+void ATMMachine::FailScan() {
     if (hr::GameObject* entry = confirmationPanel.Get(); entry && entry->ActiveSelf())
         StartCoroutine(Codefail(), "Codefail");
-    GameManager::Instance()->VideoNotAvailable();
 }
 
 void ATMMachine::Watch(void (ATMMachine::*watched)()) {
@@ -195,6 +199,9 @@ void ATMMachine::Watch(void (ATMMachine::*watched)()) {
         },
         [self] {
             if (ATMMachine* atm = self.Get()) atm->VideoNotAvailable();
+        },
+        [self] {
+            if (ATMMachine* atm = self.Get()) atm->FailScan();
         });
 }
 

@@ -81,8 +81,12 @@ private:
     void SetMarker(std::size_t key, bool shown);
     void HideFirstMarkers();
     void WatchForCounter(int index);
-    // A rewarded video whose watched outcome runs `watched` here; no video ready: VideoNotAvailable.
+    // A rewarded video whose watched outcome runs `watched` here; no video ready: VideoNotAvailable;
+    // closed before its reward or failing to show: FailScan.
     void Watch(void (ATMMachine::*watched)());
+    // A scan under way (the code entry still up) goes back to code entry as after a wrong code, so
+    // the keypad is not left locked with the scanner sound looping.
+    void FailScan();
     // The popup of the level flow controller with the ATM's message; its button runs VideoCoinsBoughtSuccess
     // first when `paidOut`, then closes it.
     void ShowPopup(const std::string& message, bool paidOut);

@@ -1,5 +1,6 @@
 #include "game/ads/AdsManager.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -134,15 +135,27 @@ void AdsManager::LoadRewarded() {
                       .onLoadFailed = SaysError("The reward ad load error:")});
 }
 
-hr::AdsRewardedShowListener AdsManager::RewardedShowListener(std::function<void()> onEarned) {
+hr::AdsRewardedShowListener AdsManager::RewardedShowListener(std::function<void()> onEarned,
+                                                             std::function<void()> onUnrewarded) {
+    // The SDK closes an earned video too: only a close before the reward is unrewarded.
+    auto earned = std::make_shared<bool>(false);
     return {
         .onShown = Says("The reward ad shown."),
         .onClicked = Says("The reward ad is shown."),
         .onImpression = Says("The reward ad impression."),
-        .onClosed = Says("The reward ad closed."),
-        .onShowFailed = SaysError("The reward ad show error:"),
+        .onClosed =
+            [earned, onUnrewarded] {
+                hr::Log::Info("The reward ad closed.");
+                if (!*earned && onUnrewarded) onUnrewarded();
+            },
+        .onShowFailed =
+            [onUnrewarded](int code, const std::string& message) {
+                hr::Log::Warningf("The reward ad show error:{}:{}", code, message);
+                if (onUnrewarded) onUnrewarded();
+            },
         .onEarnedReward =
-            [onEarned = std::move(onEarned)] {
+            [earned, onEarned = std::move(onEarned)] {
+                *earned = true;
                 hr::Log::Info("The reward ad earned.请在此回调中发放奖励");
                 if (onEarned) onEarned();
             },

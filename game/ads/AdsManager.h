@@ -41,8 +41,10 @@ public:
     void ShowSplash();
 
     // The rewarded show listener whose handlers write the log lines; `onEarned` runs after the
-    // earned line (WatchVideo pays the reward there).
-    static hr::AdsRewardedShowListener RewardedShowListener(std::function<void()> onEarned = {});
+    // earned line (WatchVideo pays the reward there), `onUnrewarded` after a video closed before its
+    // reward or one that failed to show.
+    static hr::AdsRewardedShowListener RewardedShowListener(std::function<void()> onEarned = {},
+                                                            std::function<void()> onUnrewarded = {});
 
 private:
     static inline hr::Singleton<AdsManager> instance_;

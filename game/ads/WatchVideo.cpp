@@ -9,10 +9,13 @@ namespace game {
 
 VideoWatchedCallback WatchVideo::currentVideoWatchedCallback_;
 VideoNotWatchedCallback WatchVideo::currentVideoNotWatchedCallback_;
+VideoUnrewardedCallback WatchVideo::currentVideoUnrewardedCallback_;
 
-void WatchVideo::WatchRewardedVideo(VideoWatchedCallback watched, VideoNotWatchedCallback notWatched) {
+void WatchVideo::WatchRewardedVideo(VideoWatchedCallback watched, VideoNotWatchedCallback notWatched,
+                                    VideoUnrewardedCallback unrewarded) {
     currentVideoWatchedCallback_ = std::move(watched);
     currentVideoNotWatchedCallback_ = std::move(notWatched);
+    currentVideoUnrewardedCallback_ = std::move(unrewarded);
     ShowRewardedInterstitialAd();
 }
 
@@ -22,7 +25,8 @@ void WatchVideo::ShowRewardedInterstitialAd() {
         hr::AdsSdk& sdk = hr::AdsSdk::Of(*engine);
         if (sdk.IsRewardedReady()) {
             // The SDK delivers the earned handler on the main thread, where the reward may be paid.
-            sdk.ShowRewarded(AdsManager::RewardedShowListener([] { VideoWatched(); }));
+            sdk.ShowRewarded(
+                AdsManager::RewardedShowListener([] { VideoWatched(); }, [] { VideoUnrewarded(); }));
             return;
         }
     }
@@ -41,6 +45,10 @@ void WatchVideo::VideoWatched() {
 
 void WatchVideo::VideoNotWatched() {
     if (VideoNotWatchedCallback callback = currentVideoNotWatchedCallback_) callback();
+}
+
+void WatchVideo::VideoUnrewarded() {
+    if (VideoUnrewardedCallback callback = currentVideoUnrewardedCallback_) callback();
 }
 
 }  // namespace game

@@ -182,6 +182,27 @@ TEST_F(ATMTest, AScanWithNoVideoReadyStopsTheScannerAndUnlocksTheKeypadTwoSecond
     EXPECT_FALSE(atm->withdrawalPanel->ActiveSelf());
 }
 
+TEST_F(ATMTest, AScanWhoseVideoEndsWithoutItsRewardGoesBackToTheCodeEntry) {
+    ToCodeEntry();
+    for (hr::RewardedOutcome outcome : {hr::RewardedOutcome::Close, hr::RewardedOutcome::Fail}) {
+        SCOPED_TRACE(hr::ToString(outcome));
+        sim.SetReady(hr::AdKind::Rewarded, true);
+        sim.SetNextRewardedOutcome(outcome);
+        atm->BioMetricScan();
+        Steps(1);  // the video's end arrives at the next frame
+        EXPECT_TRUE(KeysLocked());
+        Seconds(2.0);
+        Steps(1);
+        EXPECT_FALSE(Scanning());
+        EXPECT_FALSE(KeysLocked());
+        EXPECT_FALSE(atm->scanner->GetGameObject().Child(0)->ActiveSelf());
+        EXPECT_EQ(Code(), "Enter Code...");
+        EXPECT_FALSE(atm->AccessGive->ActiveSelf());
+        EXPECT_FALSE(atm->withdrawalPanel->ActiveSelf());
+        EXPECT_FALSE(gm->videoWatchedPopup->ActiveSelf()) << "a video was there: no \"Try again later.\"";
+    }
+}
+
 TEST_F(ATMTest, AWatchedScanPassesLikeTheRightCode) {
     ToCodeEntry();
     sim.SetReady(hr::AdKind::Rewarded, true);

@@ -29,8 +29,9 @@ TEST_F(WatchVideoTest, AnEarnedRewardRunsTheWatchedCallbackOnTheMainThreadAtTheN
     ASSERT_NE(sim.WorkerThreadId(), testThread) << "the SDK's callbacks are produced off the main thread";
     std::vector<std::thread::id> ranOn;
     Mark();
-    WatchVideo::WatchRewardedVideo([&] { ranOn.push_back(std::this_thread::get_id()); },
-                                   [&] { ADD_FAILURE() << "a video was ready"; });
+    WatchVideo::WatchRewardedVideo(
+        [&] { ranOn.push_back(std::this_thread::get_id()); }, [&] { ADD_FAILURE() << "a video was ready"; },
+        [&] { ADD_FAILURE() << "the closing of an earned video is not unrewarded"; });
     EXPECT_THAT(ranOn, IsEmpty()) << "the outcome arrives later";
 
     Frames();
@@ -40,7 +41,7 @@ TEST_F(WatchVideoTest, AnEarnedRewardRunsTheWatchedCallbackOnTheMainThreadAtTheN
                             "The reward ad earned.请在此回调中发放奖励", "The reward ad closed."));
 }
 
-TEST_F(WatchVideoTest, AVideoClosedEarlyOrFailingToShowRunsNeitherCallback) {
+TEST_F(WatchVideoTest, AVideoClosedEarlyOrFailingToShowRunsOnlyTheUnrewardedCallback) {
     struct Case {
         hr::RewardedOutcome outcome;
         std::vector<std::string> log;
@@ -59,6 +60,15 @@ TEST_F(WatchVideoTest, AVideoClosedEarlyOrFailingToShowRunsNeitherCallback) {
         Frames(2);
         EXPECT_THAT(outcomes, IsEmpty());
         EXPECT_EQ(LogSince(), c.log);
+
+        sim.SetReady(hr::AdKind::Rewarded, true);
+        sim.SetNextRewardedOutcome(c.outcome);
+        WatchVideo::WatchRewardedVideo([&] { outcomes.push_back("watched"); },
+                                       [&] { outcomes.push_back("not watched"); },
+                                       [&] { outcomes.push_back("unrewarded"); });
+        Frames(2);
+        EXPECT_THAT(outcomes, ElementsAre("unrewarded"));
+        outcomes.clear();
     }
 }
 
