@@ -5,6 +5,7 @@
 #include "game/ads/WatchVideo.h"
 #include "game/data/SavedData.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelSteps.h"
 #include "game/presentation/SoundManager.h"
 
 namespace game {
@@ -48,10 +49,6 @@ const hr::TypeRegistration<ATMMachine> kATMMachine("ATMMachine", [](hr::TypeBuil
 // The keys the hint leads through: the code's four digits and the key after them.
 constexpr std::size_t kCodeLength = 4;
 
-void SetActive(const hr::Ref<hr::GameObject>& object, bool active) {
-    if (hr::GameObject* o = object.Get()) o->SetActive(active);
-}
-
 SoundManager* Sound() {
     return SoundManager::Instance().Get();
 }
@@ -66,11 +63,11 @@ void ATMMachine::Start() {
 }
 
 hr::Task ATMMachine::StartingMachine() {
-    SetActive(welcomePanel, true);
+    SetObjectActive(welcomePanel, true);
     co_await hr::WaitSeconds(2.0);
-    SetActive(welcomePanel, false);
+    SetObjectActive(welcomePanel, false);
     co_await hr::WaitSeconds(0.5);
-    SetActive(confirmationPanel, true);
+    SetObjectActive(confirmationPanel, true);
 }
 
 void ATMMachine::WriteCount(const Counter& counter) {
@@ -140,26 +137,26 @@ void ATMMachine::CodeConfirmation() {
     SetKeysInteractable(false);
     const std::string& entered = CodeText->text;
     if (entered != kEmptyCode && entered == accessCode) {
-        SetActive(AccessGive, true);
+        SetObjectActive(AccessGive, true);
         StartCoroutine(CodePass(), "CodePass");
     } else {
-        SetActive(AccessFail, true);
+        SetObjectActive(AccessFail, true);
         StartCoroutine(Codefail(), "Codefail");
     }
 }
 
 hr::Task ATMMachine::CodePass() {
     co_await hr::WaitSeconds(2.0);
-    SetActive(AccessGive, false);
+    SetObjectActive(AccessGive, false);
     if (SoundManager* sound = Sound()) sound->FX_Stop();
-    SetActive(confirmationPanel, false);
+    SetObjectActive(confirmationPanel, false);
     co_await hr::WaitSeconds(0.5);
-    SetActive(withdrawalPanel, true);
+    SetObjectActive(withdrawalPanel, true);
 }
 
 hr::Task ATMMachine::Codefail() {
     co_await hr::WaitSeconds(2.0);
-    SetActive(AccessFail, false);
+    SetObjectActive(AccessFail, false);
     CodeText->SetText(kEmptyCode);
     SetKeysInteractable(true);
     if (hr::Button* scan = scanner.Get())
@@ -177,7 +174,7 @@ void ATMMachine::BioMetricScan() {
 }
 
 void ATMMachine::BioMetricScanSuccess() {
-    SetActive(AccessGive, true);
+    SetObjectActive(AccessGive, true);
     StartCoroutine(CodePass(), "CodePass");
 }
 
@@ -253,7 +250,7 @@ void ATMMachine::VideoCoinsBought() {
     if (paidOut && !SavedData::AddCoins(counter.counterAmount)) {
         ShowPopup(SavedData::CoinsNotSaved, false);  // the count stays at 0: the next video pays again
     } else if (paidOut) {
-        SetActive(counter.counterObject, false);
+        SetObjectActive(counter.counterObject, false);
         ShowPopup("Congratulation! You obtained " + std::to_string(counter.counterAmount) + " coins.", true);
     } else {
         ShowPopup("Thank you for taking the time to watch the video.", false);
@@ -272,7 +269,7 @@ void ATMMachine::ShowPopup(const std::string& message, bool paidOut) {
 
 void ATMMachine::VideoCoinsBoughtSuccess() {
     if (SoundManager* sound = Sound()) sound->FX_PlayOneShot(AtmAudioClip);
-    SetActive(withdrawalPanel, false);
+    SetObjectActive(withdrawalPanel, false);
     GetGameObject().SetActive(false);
     GameManager::Instance()->LevelComplete();
 }

@@ -51,10 +51,7 @@ void SitHere::OnTriggerEnter(hr::Collider& other) {
 
 hr::Task SitHere::SitNow() {
     if (hr::GameObject* seat = Chair.Get()) {
-        if (auto* slide = seat->GetComponent<ChairBack>())
-            slide->SetEnabled(true);
-        else
-            hr::Log::Errorf("{}: the chair '{}' has no ChairBack", GetGameObject().Path(), seat->Path());
+        SlideChairBack(*seat, GetGameObject());
         co_await hr::WaitSeconds(1.0);
     }
     hr::Ref<hr::GameObject> sitter = PlayerSit ? Player : temp;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
 #include "engine/ui/Image.h"
+#include "game/level/LevelSteps.h"
 
 namespace game {
 namespace {
@@ -26,10 +27,6 @@ const hr::TypeRegistration<NewTutorial> kNewTutorial("NewTutorial", [](auto& t) 
     t.Field("OkButton", &NewTutorial::OkButton);
     t.Operation("OkIfNext", &NewTutorial::OkIfNext);
 });
-
-void SetActive(const hr::Ref<hr::GameObject>& ref, bool active) {
-    if (hr::GameObject* o = ref.Get()) o->SetActive(active);
-}
 
 }  // namespace
 
@@ -59,14 +56,14 @@ hr::Task NewTutorial::Reveal(int entry) {
     co_await hr::WaitSeconds(1);
     for (const hr::Ref<hr::GameObject>& b : w.GameBtns) {
         co_await hr::WaitSeconds(0.2);
-        SetActive(b, true);
+        SetObjectActive(b, true);
     }
     const std::size_t n = w.TutorialBtns.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
         co_await hr::WaitSeconds(0.4);
-        SetActive(w.TutorialBtns[i], true);
+        SetObjectActive(w.TutorialBtns[i], true);
     }
-    if (n > 0) SetActive(w.TutorialBtns[n - 1], true);
+    if (n > 0) SetObjectActive(w.TutorialBtns[n - 1], true);
 }
 
 void NewTutorial::OkIfNext() {

@@ -4,6 +4,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/serial/Registry.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelSteps.h"
 
 namespace game {
 namespace {
@@ -20,10 +21,6 @@ const hr::TypeRegistration<RateUs> kRateUs("RateUs", [](auto& t) {
     t.Operation("RatingDone", &RateUs::RatingDone);
 });
 
-void SetActive(const hr::Ref<hr::GameObject>& ref, bool active) {
-    if (hr::GameObject* o = ref.Get()) o->SetActive(active);
-}
-
 }  // namespace
 
 void RateUs::Start() {
@@ -36,14 +33,14 @@ void RateUs::PickStar(int value) {
     Rating = value;
     hr::SetActiveAll(Stars, false);
     for (int i = 0; i < value && i < static_cast<int>(Stars.size()); ++i)
-        SetActive(Stars[static_cast<std::size_t>(i)], true);
+        SetObjectActive(Stars[static_cast<std::size_t>(i)], true);
 }
 
 void RateUs::SubmitRating() {
     if (Rating > 3)
         if (GameManager* gm = GameManager::Instance().Get()) gm->rateUs();
-    SetActive(star_Panel, false);
-    SetActive(feedback_Panel, true);
+    SetObjectActive(star_Panel, false);
+    SetObjectActive(feedback_Panel, true);
     GetEngine().Store().SetInt("Rated", 1);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelSteps.h"
 
 namespace game {
 namespace {
@@ -21,10 +22,6 @@ const hr::TypeRegistration<Tutorial> kTutorial("Tutorial", [](auto& t) {
     t.Operation("chaloOk", &Tutorial::chaloOk);
 });
 
-void SetActive(const hr::Ref<hr::GameObject>& ref, bool active) {
-    if (hr::GameObject* o = ref.Get()) o->SetActive(active);
-}
-
 }  // namespace
 
 void Tutorial::Start() {
@@ -39,13 +36,13 @@ hr::Task Tutorial::ShowStep(int step) {
     }
     const Ttutorial& s = tt[static_cast<std::size_t>(step)];
     co_await hr::WaitSeconds(0.5);
-    SetActive(s.Image, true);
+    SetObjectActive(s.Image, true);
     co_await hr::WaitSeconds(0.5);
-    SetActive(s.Arrow, true);
+    SetObjectActive(s.Arrow, true);
     co_await hr::WaitSeconds(0.5);
-    SetActive(s.Text_, true);
+    SetObjectActive(s.Text_, true);
     co_await hr::WaitSeconds(2);
-    SetActive(OkButton, true);
+    SetObjectActive(OkButton, true);
 }
 
 void Tutorial::chaloOk() {
@@ -54,10 +51,10 @@ void Tutorial::chaloOk() {
         return;
     }
     const Ttutorial& s = tt[static_cast<std::size_t>(counter)];
-    SetActive(s.Image, false);
-    SetActive(s.Arrow, false);
-    SetActive(s.Text_, false);
-    SetActive(OkButton, false);
+    SetObjectActive(s.Image, false);
+    SetObjectActive(s.Arrow, false);
+    SetObjectActive(s.Text_, false);
+    SetObjectActive(OkButton, false);
     ++counter;
     StartCoroutine(ShowStep(counter), "Tutorial.step");
 }

@@ -18,6 +18,7 @@
 #include "game/data/SavedData.h"
 #include "game/frontend/AdLoad.h"
 #include "game/level/LevelEnbalesDisables.h"
+#include "game/level/LevelSteps.h"
 #include "game/player/MainCamera.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimationC.h"
@@ -145,10 +146,6 @@ constexpr int kOtherPlayerLevel = 17;  // the camera follows Otherplayer
 constexpr int kFirstFormalLevel = 3;   // levels 3 .. 14 are played in the formal dress
 constexpr int kLastFormalLevel = 14;
 
-void SetActive(const hr::Ref<hr::GameObject>& ref, bool active) {
-    if (hr::GameObject* o = ref.Get()) o->SetActive(active);
-}
-
 template <class T>
 void SetComponentEnabled(hr::GameObject* object, bool enabled) {
     if (!object) return;
@@ -233,7 +230,7 @@ void GameManager::GuiOff() {
 void GameManager::SetGui(bool active) {
     hr::SetActiveAll(PlayModeGUI, active);
     hr::GameObject* driven = car.Get();
-    if (driven && driven->CompareTag("Player")) SetActive(Map, active);
+    if (driven && driven->CompareTag("Player")) SetObjectActive(Map, active);
 }
 
 void GameManager::CharacterControlsOn() {
@@ -246,12 +243,12 @@ void GameManager::CharacterControlsOff() {
 void GameManager::CarControlsOn() {
     hr::SetActiveAll(CarGUI, true);
     if (hr::DrivingControls* controls = TorqCanvas.Get()) controls->SetEnabled(true);
-    SetActive(Map, true);
+    SetObjectActive(Map, true);
 }
 void GameManager::CarControlsOff() {
     hr::SetActiveAll(CarGUI, false);
     if (hr::DrivingControls* controls = TorqCanvas.Get()) controls->SetEnabled(false);
-    SetActive(Map, false);
+    SetObjectActive(Map, false);
 }
 
 void GameManager::ShowCoins() {
@@ -273,7 +270,7 @@ void GameManager::SetMainCamera(bool enabled) {
 }
 
 void GameManager::FadeInOut() {
-    SetActive(PopupCanvas, true);
+    SetObjectActive(PopupCanvas, true);
     Fader* fader = Fader::Instance().Get();
     if (!fader) {
         hr::Log::Warning("FadeInOut: the scene has no Fader");
@@ -293,7 +290,7 @@ void GameManager::LevelPositions() {
 
 void GameManager::PlayerAssign() {
     player = teacher;
-    SetActive(teacher, true);
+    SetObjectActive(teacher, true);
     MainCamera* follow = FollowCamera(mainCamera);
     if (!follow) return;
     bool followsOther = currentModeIndex == kHomeMode && currentLevelIndex == kOtherPlayerLevel;
@@ -323,9 +320,9 @@ void GameManager::PlayerDaughter() {
 }
 
 void GameManager::GetInCar() {
-    SetActive(carCamera, true);
-    SetActive(mainCamera, false);
-    SetActive(player, false);
+    SetObjectActive(carCamera, true);
+    SetObjectActive(mainCamera, false);
+    SetObjectActive(player, false);
     if (hr::GameObject* map = Map.Get())
         if (auto* display = map->GetComponentInChildren<hr::MinimapDisplay>(true))
             display->SetTarget(car.Get());
@@ -374,7 +371,7 @@ void GameManager::StartLevel() {
     // 5. An opening cutscene places the player and shows the instruction itself.
     if (hr::GameObject* cutscene = currentLevelData.cutscene.Get()) {
         cutscene->SetActive(true);
-        SetActive(mainCamera, true);
+        SetObjectActive(mainCamera, true);
         return;
     }
     // 6. Otherwise the instruction, when the level script asks for it.
@@ -402,12 +399,12 @@ hr::Task GameManager::Instructions() {
     if (hr::GameObject* body = player.Get())
         if (auto* animator = body->GetComponentInChildren<hr::Animator>(true))
             animator->applyRootMotion = false;
-    SetActive(mainCamera, true);
+    SetObjectActive(mainCamera, true);
     MainCameraOn();
     co_await hr::WaitSeconds(2);
     // 2. The instruction popup with the level's statement. 1.5 s.
-    SetActive(PopupCanvas, true);
-    SetActive(Instruction, true);
+    SetObjectActive(PopupCanvas, true);
+    SetObjectActive(Instruction, true);
     PopupSound();
     if (hr::Text* statement = StatementText.Get()) {
         statement->SetText("");
@@ -415,7 +412,7 @@ hr::Task GameManager::Instructions() {
     }
     co_await hr::WaitSeconds(1.5);
     // 3. OK appears; the level waits, frozen.
-    SetActive(OkButton, true);
+    SetObjectActive(OkButton, true);
     SetTimeScale(GetEngine(), 0.0f);
 }
 
@@ -423,8 +420,8 @@ void GameManager::StartOk() {
     SetTimeScale(GetEngine(), 1.0f);
     Click();
     SetPlayerControls(player.Get(), true);
-    SetActive(Instruction, false);
-    SetActive(PopupCanvas, false);
+    SetObjectActive(Instruction, false);
+    SetObjectActive(PopupCanvas, false);
     GuiOn();
     LevelEnbalesDisables* script = levelManager.Get();
     if (currentModeIndex == kHomeMode && currentLevelIndex == kDialogueLevel) {
@@ -442,8 +439,8 @@ void GameManager::Chatting() {
 void GameManager::LevelInfo() {
     Click();
     if (hr::Text* info = InfoText.Get()) info->SetText(StatementText ? StatementText->text : std::string());
-    SetActive(PopupCanvas, true);
-    SetActive(Info, true);
+    SetObjectActive(PopupCanvas, true);
+    SetObjectActive(Info, true);
     PopupSound();
     GetEngine().Store().SetInt("tutroilValue", 1);
     SetTimeScale(GetEngine(), 0.0f);
@@ -451,8 +448,8 @@ void GameManager::LevelInfo() {
 
 void GameManager::InfoOk() {
     Click();
-    SetActive(PopupCanvas, false);
-    SetActive(Info, false);
+    SetObjectActive(PopupCanvas, false);
+    SetObjectActive(Info, false);
     SetTimeScale(GetEngine(), 1.0f);
 }
 
@@ -489,13 +486,13 @@ hr::Task GameManager::LevelSuccessful() {
     // 1.-2. The HUD goes, the success camera tours. 2 s.
     isGameFinished = true;
     GuiOff();
-    SetActive(mainCamera, false);
-    SetActive(carCamera, false);
-    SetActive(successCamera, true);
+    SetObjectActive(mainCamera, false);
+    SetObjectActive(carCamera, false);
+    SetObjectActive(successCamera, true);
     co_await hr::WaitSeconds(2);
 
     // 3. The reward, and the next-level button (with its hint while onboarding lasts).
-    SetActive(PopupCanvas, true);
+    SetObjectActive(PopupCanvas, true);
     int reward = currentLevelData.reward;
     SavedData::AddCoins(reward);
     if (hr::Text* text = LevelRewardText.Get()) text->SetText(std::to_string(reward));
@@ -513,12 +510,12 @@ hr::Task GameManager::LevelSuccessful() {
     Progress p = LevelProgress();
     SoundManager* sound = SoundManager::Instance().Get();
     if (!p.last) {
-        SetActive(Win, true);
+        SetObjectActive(Win, true);
         if (sound) sound->FX_PlaySuccess();
         if (p.furthest) SavedData::UnlockNextLevel(currentModeIndex);
     } else if (p.nextMode) {
         if (p.furthest) hr::Log::Info("After Complete");
-        SetActive(Win, true);
+        SetObjectActive(Win, true);
         if (sound) sound->FX_PlaySuccess();
         if (next) {
             next->onClick.RemoveAllListeners();
@@ -529,7 +526,7 @@ hr::Task GameManager::LevelSuccessful() {
         SavedData::UnlockMode(currentModeIndex + 1);
     } else {
         SavedData::UnlockLevels(currentModeIndex);
-        SetActive(WinEnd, true);
+        SetObjectActive(WinEnd, true);
         if (sound) sound->FX_PlaySuccess();
         co_await hr::WaitSeconds(1);
     }
@@ -557,8 +554,8 @@ hr::Task GameManager::LevelFailed() {
     GuiOff();
     co_await hr::WaitSeconds(2);
     // 2. The failure panel. 4 s.
-    SetActive(PopupCanvas, true);
-    SetActive(Loose, true);
+    SetObjectActive(PopupCanvas, true);
+    SetObjectActive(Loose, true);
     if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayFail();
     co_await hr::WaitSeconds(4);
     // 3. Frozen.
@@ -578,16 +575,16 @@ void GameManager::ShowPausePanel() {
     GuiOff();
     if (hr::Text* text = PauseText.Get())
         if (LevelEnbalesDisables* script = levelManager.Get()) text->SetText(script->level_Statement);
-    SetActive(PopupCanvas, true);
-    SetActive(Pause, true);
+    SetObjectActive(PopupCanvas, true);
+    SetObjectActive(Pause, true);
     PopupSound();
 }
 
 void GameManager::Resume() {
     Click();
     GuiOn();
-    SetActive(PopupCanvas, false);
-    SetActive(Pause, false);
+    SetObjectActive(PopupCanvas, false);
+    SetObjectActive(Pause, false);
     SetTimeScale(GetEngine(), 1.0f);
 }
 
@@ -611,14 +608,14 @@ void GameManager::AfterAdPanel(void (GameManager::*open)()) {
 
 void GameManager::ShowSettingPanel() {
     SetTimeScale(GetEngine(), 0.0f);
-    SetActive(PopupCanvas, true);
-    SetActive(Setting, true);
+    SetObjectActive(PopupCanvas, true);
+    SetObjectActive(Setting, true);
 }
 
 void GameManager::SettingClose() {
     Click();
-    SetActive(PopupCanvas, false);
-    SetActive(Setting, false);
+    SetObjectActive(PopupCanvas, false);
+    SetObjectActive(Setting, false);
     GuiOn();
     SetTimeScale(GetEngine(), 1.0f);
 }

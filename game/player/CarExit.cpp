@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/serial/Registry.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelSteps.h"
 #include "game/player/CarPlayer.h"
 
 namespace game {
@@ -30,8 +31,7 @@ void CarExit::OnTriggerEnter(hr::Collider& other) {
     GameManager& gm = *GameManager::Instance();
     if (hr::GameObject* pose = cameraPosition.Get()) {
         gm.MainCameraOff();
-        gm.mainCamera->GetTransform().SetPosition(pose->GetTransform().Position());
-        gm.mainCamera->GetTransform().SetRotation(pose->GetTransform().Rotation());
+        TakePose(*gm.mainCamera, *pose);
     }
     if (MainCamera) gm.MainCameraOn();
     GetEngine().Destroy(&GetGameObject());

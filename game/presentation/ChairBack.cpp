@@ -1,6 +1,7 @@
 #include "game/presentation/ChairBack.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
 
 namespace game {
@@ -29,6 +30,13 @@ void ChairBack::Update() {
 
 void ChairBack::ChairStop() {
     stop = true;
+}
+
+void SlideChairBack(hr::GameObject& chair, const hr::GameObject& seater) {
+    if (auto* slide = chair.GetComponent<ChairBack>())
+        slide->SetEnabled(true);
+    else
+        hr::Log::Errorf("{}: the chair '{}' has no ChairBack", seater.Path(), chair.Path());
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace game {
 
@@ -17,5 +18,9 @@ public:
     void Start() override;
     void Update() override;
 };
+
+// Starts the slide of `chair` for someone sitting down; a chair without a ChairBack is reported,
+// naming `seater` (the object that sits them down).
+void SlideChairBack(hr::GameObject& chair, const hr::GameObject& seater);
 
 }  // namespace game

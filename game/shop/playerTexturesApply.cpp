@@ -16,6 +16,7 @@
 #include "game/frontend/AdLoad.h"
 #include "game/frontend/FrontEndPieces.h"
 #include "game/frontend/MessagePopup.h"
+#include "game/level/LevelSteps.h"
 #include "game/player/Player.h"
 #include "game/presentation/SoundManager.h"
 #include "game/shop/ShowcaseCamera.h"
@@ -113,9 +114,6 @@ void PlayClip(const hr::AudioClip* clip) {
 
 void SetActive(hr::Component* component, bool active) {
     if (component) component->GetGameObject().SetActive(active);
-}
-void SetActive(const hr::Ref<hr::GameObject>& object, bool active) {
-    if (hr::GameObject* o = object.Get()) o->SetActive(active);
 }
 void SetInteractable(const hr::Ref<hr::Button>& button, bool interactable) {
     if (hr::Button* b = button.Get()) b->SetInteractable(interactable);
@@ -233,7 +231,7 @@ void Shop::OpenTab(Tab tab) {
 }
 
 void Shop::HideUnlessWorn(const hr::Ref<hr::GameObject>& model, const char* wornKey) {
-    if (SavedInt(wornKey, kReader).value_or(0) != 1) SetActive(model, false);
+    if (SavedInt(wornKey, kReader).value_or(0) != 1) SetObjectActive(model, false);
 }
 
 void Shop::ReapplyLook() {
@@ -257,7 +255,7 @@ void Shop::DreesPanelOn() {
 void Shop::GlassPanelOn() {
     PlayButtonClick();
     OpenTab(Tab::Glasses);
-    SetActive(GlassesModel, true);
+    SetObjectActive(GlassesModel, true);
     HideUnlessWorn(LediesCapModel, "LediesCap");
     ReapplyLook();
     GlassesType(0);
@@ -268,7 +266,7 @@ void Shop::LediesCapPanelOn() {
     OpenTab(Tab::Cap);
     HideUnlessWorn(GlassesModel, "Glasses");
     ReapplyLook();
-    SetActive(LediesCapModel, true);
+    SetObjectActive(LediesCapModel, true);
     LediesCapType(0);
 }
 
@@ -296,7 +294,7 @@ void Shop::Preview(Tab tab, int index) {
     else
         hr::Log::Errorf("{}: playerTexturesApply has no {} material to show item {} on",
                         GetGameObject().Path(), catalogue.name, index);
-    if (tab == Tab::Cap) SetActive(LediesCapModel, true);
+    if (tab == Tab::Cap) SetObjectActive(LediesCapModel, true);
     catalogue.previewed = index;
 
     const bool owned = Owned(catalogue, index);

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "game/data/SavedData.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelSteps.h"
 #include "game/player/MainCamera.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
@@ -186,8 +187,7 @@ void DoAction::Action() {
 
     if (hr::GameObject* pose = cameraPosition.Get()) {
         gm.MainCameraOff();
-        gm.mainCamera->GetTransform().SetPosition(pose->GetTransform().Position());
-        gm.mainCamera->GetTransform().SetRotation(pose->GetTransform().Rotation());
+        TakePose(*gm.mainCamera, *pose);
     } else if (hr::GameObject* scene = cutscene.Get()) {
         gm.MainCameraOff();
         scene->SetActive(true);
@@ -407,10 +407,7 @@ hr::Task DoAction::OnCatFood() {
 
 hr::Task DoAction::Sit() {
     if (hr::GameObject* seat = chair.Get()) {
-        if (auto* slide = seat->GetComponent<ChairBack>())
-            slide->SetEnabled(true);
-        else
-            hr::Log::Errorf("{}: the chair '{}' has no ChairBack", GetGameObject().Path(), seat->Path());
+        SlideChairBack(*seat, GetGameObject());
         co_await hr::WaitSeconds(1.0);
     }
     hr::GameObject& who = *player;
