@@ -4,6 +4,7 @@
 //
 // Each singleton states its rule in Awake, in one shape:
 //   first wins       if (!instance_.FirstWins(*this)) ...  a later copy loses and retires itself
+//   first persists   instance_.FirstPersists(*this);       the same, the winner kept across scenes
 //   newest wins      instance_.NewestWins(*this);          the one before has its object destroyed
 //   replace on wake  instance_.ReplaceOnWake(*this);       the one before lives on, no longer the instance
 #pragma once
@@ -24,6 +25,17 @@ public:
     bool FirstWins(T& candidate) {
         if (T* live = instance_.Get(); live && live != &candidate) return false;
         instance_ = &candidate;
+        return true;
+    }
+    // FirstWins for a service kept across scene changes: the winner's object is kept on loads, a loser
+    // (its scene loaded again) destroys its own object; false when `candidate` lost.
+    bool FirstPersists(T& candidate) {
+        Engine& engine = candidate.GetEngine();
+        if (!FirstWins(candidate)) {
+            engine.Destroy(&candidate.GetGameObject());
+            return false;
+        }
+        engine.DontDestroyOnLoad(&candidate.GetGameObject());
         return true;
     }
     // `candidate` takes the place; the object of the one it replaces is destroyed.

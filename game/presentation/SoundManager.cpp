@@ -39,11 +39,8 @@ constexpr float kFadeSeconds = 2.0f;
 }  // namespace
 
 void SoundManager::Awake() {
-    if (!instance_.FirstWins(*this)) {
-        GetEngine().Destroy(&GetGameObject());
-        return;
-    }
-    GetEngine().DontDestroyOnLoad(&GetGameObject());
+    // The first sound manager plays for the whole run; a later copy (its scene loaded again) retires.
+    instance_.FirstPersists(*this);
 }
 
 void SoundManager::OnEnable() {

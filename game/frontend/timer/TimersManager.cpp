@@ -45,11 +45,7 @@ std::size_t TimersManager::TimersCount() {
 void TimersManager::Awake() {
     // A manager placed with the game's services: the first one ticks for the whole run, a later copy
     // (its scene loaded again) retires, so no timer is ticked twice or dropped by a scene change.
-    if (!instance_.FirstWins(*this)) {
-        GetEngine().Destroy(&GetGameObject());
-        return;
-    }
-    GetEngine().DontDestroyOnLoad(&GetGameObject());
+    instance_.FirstPersists(*this);
 }
 
 void TimersManager::Update() {

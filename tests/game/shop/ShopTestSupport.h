@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
+#include "tests/support/RefusingStore.h"
 #include "tests/support/TestEngine.h"
 
 namespace shoptest {
@@ -30,36 +31,7 @@ constexpr float kDt = 0.05f;
 
 // A store that refuses the writes `refuse` picks, as a full disk would: they return false and change
 // nothing.
-class RefusingStore final : public hr::KeyValueStore {
-public:
-    std::function<bool(std::string_view key)> refuse = [](std::string_view) { return false; };
-
-    std::int32_t GetInt(std::string_view key, std::int32_t fallback) const override {
-        return inner_.GetInt(key, fallback);
-    }
-    float GetFloat(std::string_view key, float fallback) const override {
-        return inner_.GetFloat(key, fallback);
-    }
-    std::string GetString(std::string_view key, std::string_view fallback) const override {
-        return inner_.GetString(key, fallback);
-    }
-    bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
-    std::optional<hr::StoreType> TypeOf(std::string_view key) const override { return inner_.TypeOf(key); }
-    bool SetInt(std::string_view key, std::int32_t value) override {
-        return !refuse(key) && inner_.SetInt(key, value);
-    }
-    bool SetFloat(std::string_view key, float value) override {
-        return !refuse(key) && inner_.SetFloat(key, value);
-    }
-    bool SetString(std::string_view key, std::string_view value) override {
-        return !refuse(key) && inner_.SetString(key, value);
-    }
-    bool DeleteAll() override { return inner_.DeleteAll(); }
-    std::vector<hr::StoreEntry> Entries() const override { return inner_.Entries(); }
-
-private:
-    hr::MemoryStore inner_;
-};
+using RefusingStore = hr::test::RefusingStore;
 
 // The files these tests stand on; problems elsewhere in the content belong to other suites.
 inline bool IsShopFile(const std::string& file) {
