@@ -493,9 +493,11 @@ hr::Task GameManager::LevelSuccessful() {
 
     // 3. The reward, and the next-level button (with its hint while onboarding lasts).
     SetObjectActive(PopupCanvas, true);
+    // A reward the store refused is not shown as paid: the panel says 0 and the popup says why.
     int reward = currentLevelData.reward;
-    SavedData::AddCoins(reward);
-    if (hr::Text* text = LevelRewardText.Get()) text->SetText(std::to_string(reward));
+    const bool kept = SavedData::AddCoins(reward);
+    if (hr::Text* text = LevelRewardText.Get()) text->SetText(std::to_string(kept ? reward : 0));
+    if (!kept) CoinsNotSaved();
     hr::Ref<GameManager> self = this;
     hr::Button* next = nextLevel.Get();
     if (next) {

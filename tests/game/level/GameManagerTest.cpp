@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
+#include "game/data/SavedData.h"
 #include "game/player/MainCamera.h"
 #include "tests/support/RefusingStore.h"
 #include "tests/support/ShippedRun.h"
@@ -107,6 +108,21 @@ TEST_F(GameManagerTest, CoinsTheStoreRefusedAreNotAnnouncedAsPaid) {
                   "Your coins could not be saved. Try again later.");
         EXPECT_EQ(Saved("TotalCoins"), 10);
     }
+}
+
+// The level's own reward, refused by the store, is not shown as paid either.
+TEST_F(GameManagerTest, ALevelRewardTheStoreRefusedShowsNothingPaid) {
+    Start({});
+    auto store = std::make_unique<hr::test::RefusingStore>();
+    store->refusing = true;
+    engine.SetStore(std::move(store));
+    Win();
+    runner.RunSeconds(0.1);
+    EXPECT_TRUE(Active("PopupCanvas/Win"));
+    EXPECT_EQ(engine.Find("PopupCanvas/Win/Reward")->GetComponent<hr::Text>()->text, "0");
+    EXPECT_EQ(engine.Find("MessageCanvas/VideoPopup/Message")->GetComponent<hr::Text>()->text,
+              game::SavedData::CoinsNotSaved);
+    EXPECT_EQ(Saved("TotalCoins"), -1);
 }
 
 TEST_F(GameManagerTest, AfterAModesLastLevelTheNextButtonGoesToTheLevelSelection) {
