@@ -26,7 +26,8 @@ void LevelFinisher::Start() {
 }
 
 void LevelFinisher::OnTriggerEnter(hr::Collider& other) {
-    if (!other.GetGameObject().CompareTag("Player")) return;
+    // A finisher that completed the level as it started has nothing left to do on arrival.
+    if (start || !other.GetGameObject().CompareTag("Player")) return;
     GameManager& gm = *GameManager::Instance();
     if (CarFinish) {
         if (auto* body = gm.car->GetComponent<hr::Rigidbody>()) body->drag = kBrakingDrag;

@@ -12,7 +12,7 @@ class LevelFinisher : public hr::Component {
 public:
     float WinDelay = 0.0f;   // seconds of game time from arrival to completion
     bool CarFinish = false;  // the player arrives by car: it brakes to a stop, driving controls off
-    bool start = false;      // complete the level as soon as the component starts, without a trigger
+    bool start = false;  // complete the level as soon as the component starts; its trigger then does nothing
 
     void Start() override;
     // An entry of the "Player" finishes. A second entry starts a second wait, which the first one's

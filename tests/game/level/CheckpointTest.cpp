@@ -150,14 +150,19 @@ TEST_F(CheckpointTesterTest, TwoActiveProductsActivateOnlyTheFirstFollowUpAndRee
 class LevelFinisherTest : public leveltest::LevelSceneTest {};
 
 TEST_F(LevelFinisherTest, StartSetCompletesAtOnceWithoutATrigger) {
-    hr::GameObject* o = Object("Finisher", false);
+    hr::GameObject* o = Zone("Finisher");
+    o->SetActive(false);
     o->AddComponent<LevelFinisher>()->start = true;
+    hr::GameObject* player = Mover("Teacher", "Player", {-10, 0, 0});
     Steps(3);
     EXPECT_EQ(completions, 0) << "nothing while inactive";
     o->SetActive(true);
     Steps(1);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(o->IsDestroyed());
+    MoveTo(player);
+    Seconds(1.5);
+    EXPECT_EQ(completions, 1) << "its trigger volume does not complete the level again";
 }
 
 TEST_F(LevelFinisherTest, ArrivalHidesTheHudAndCompletesAfterTheDelayOnceAndTheCarBrakes) {
