@@ -103,22 +103,16 @@ std::map<std::string, fs::path, std::less<>> ListJsonEntries(const fs::path& dir
         if (relative.empty()) relative = path.filename();
         out.emplace(relative.replace_extension().generic_string(), path);
     };
-    auto failed = [&](const std::error_code& e) {
-        if (issues) issues->push_back({label, "/", "cannot be listed: " + e.message()});
+    // The same walk over either kind of iterator; a failure, opening or stepping, is reported once.
+    auto walk = [&](auto it) {
+        for (decltype(it) end; !ec && it != end; it.increment(ec))
+            add(it->path());
+        if (ec && issues) issues->push_back({label, "/", "cannot be listed: " + ec.message()});
     };
-    if (recursive) {
-        fs::recursive_directory_iterator it(dir, ec), end;
-        if (ec) failed(ec);
-        for (; !ec && it != end; it.increment(ec))
-            add(it->path());
-        if (ec) failed(ec);
-    } else {
-        fs::directory_iterator it(dir, ec), end;
-        if (ec) failed(ec);
-        for (; !ec && it != end; it.increment(ec))
-            add(it->path());
-        if (ec) failed(ec);
-    }
+    if (recursive)
+        walk(fs::recursive_directory_iterator(dir, ec));
+    else
+        walk(fs::directory_iterator(dir, ec));
     return out;
 }
 
