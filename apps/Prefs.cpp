@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "apps/runner/CommandLine.h"
 #include "engine/core/Printable.h"
 #include "engine/core/SavedKeys.h"
 #include "engine/store/SqliteStore.h"
@@ -23,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDone = 0;
-constexpr int kFailed = 1;  // the store could not be read or written
-constexpr int kUsage = 2;   // the command line itself is wrong
 
 // A value as `list` and `set` show it: strings quoted and escaped, so any bytes print safely.
 std::string Shown(const StoreValue& value) {
