@@ -1,15 +1,12 @@
 #include "engine/serial/ContentUsage.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/serial/Registry.h"
 
 namespace hr {
@@ -39,14 +36,6 @@ void CollectDocument(const nlohmann::json& node, std::set<std::string>& used) {
     }
 }
 
-// "game::PickTray" for the type's mangled name; the mangled name itself when it cannot be read.
-std::string Demangled(const char* mangled) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
-}
-
 }  // namespace
 
 std::set<std::string> ComponentTypesUsed(const Content& content, Engine& engine,
@@ -74,7 +63,7 @@ std::vector<std::string> UnusedComponentTypes(const std::set<std::string>& used,
     for (const TypeInfo* type : Registry::Get().All()) {
         // Abstract bases cannot be placed, so they are never reported.
         if (!type->isComponent || !type->createComponent || used.contains(type->name)) continue;
-        if (Demangled(type->type.name()).rfind(prefix, 0) != 0) continue;
+        if (detail::DemangledName(type->type.name()).rfind(prefix, 0) != 0) continue;
         unused.push_back(type->name);
     }
     std::sort(unused.begin(), unused.end());
