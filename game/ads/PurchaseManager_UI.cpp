@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
 #include "game/data/SavedData.h"
+#include "game/frontend/FrontEndPieces.h"
 
 namespace game {
 namespace {
@@ -26,10 +27,6 @@ const hr::TypeRegistration<PurchaseManager_UI> kPurchaseManager_UI("PurchaseMana
     t.Operation("UnlockPlayerPopup", &PurchaseManager_UI::UnlockPlayerPopup);
     t.Operation("CheckRemoveAds", &PurchaseManager_UI::CheckRemoveAds);
 });
-
-void SetInteractable(const hr::Ref<hr::Button>& ref, bool interactable) {
-    if (hr::Button* b = ref.Get()) b->SetInteractable(interactable);
-}
 
 void SetAllInteractable(const std::vector<hr::Ref<hr::Button>>& buttons, bool interactable) {
     for (const hr::Ref<hr::Button>& b : buttons)

@@ -18,6 +18,18 @@ void PlayOneShot(const hr::AudioClip* clip) {
     if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot(clip);
 }
 
+void PlayClip(const hr::AudioClip* clip) {
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(clip);
+}
+
+void SetInteractable(const hr::Ref<hr::Button>& button, bool interactable) {
+    if (hr::Button* b = button.Get()) b->SetInteractable(interactable);
+}
+
+void SetText(const hr::Ref<hr::Text>& text, std::string value) {
+    if (hr::Text* t = text.Get()) t->SetText(std::move(value));
+}
+
 std::optional<int> SavedInt(std::string_view key, std::string_view reader) {
     hr::Engine* engine = hr::Engine::Current();
     if (!engine) return std::nullopt;

@@ -1,5 +1,6 @@
 // What the front-end screens share beside the message popup (MessagePopup.h): the coin counter, the
-// one-shot sound, and saved integers read with their kind checked.
+// sounds, null-safe setters for optional buttons and texts, and saved integers read with their kind
+// checked.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -17,6 +19,11 @@ namespace game {
 void SetCoinsText(const hr::GameObject* bar, int coins);
 // The sound manager's one-shot of `clip`, when there is a sound manager.
 void PlayOneShot(const hr::AudioClip* clip);
+// The sound manager's effect `clip`, when there is a sound manager.
+void PlayClip(const hr::AudioClip* clip);
+// Set an optional button's interactable state or an optional text's text; an unset reference is skipped.
+void SetInteractable(const hr::Ref<hr::Button>& button, bool interactable);
+void SetText(const hr::Ref<hr::Text>& text, std::string value);
 
 // A saved integer: empty when the key is missing; a value of another kind is reported (naming the key
 // and `reader`) and read as missing.

@@ -62,10 +62,6 @@ void SetObjectActive(hr::GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
 
-void SetInteractable(const hr::Ref<hr::Button>& button, bool interactable) {
-    if (hr::Button* b = button.Get()) b->SetInteractable(interactable);
-}
-
 }  // namespace
 
 void PlayerCustomization::Start() {

@@ -53,10 +53,6 @@ constexpr const char* kShownTag = "Player";  // the vehicle on show
 constexpr int kBuySound = 0;                 // MoneyManagement::PlayAudio's buy clip; any other id errs
 constexpr int kErrorSound = 1;
 
-void SetText(const hr::Ref<hr::Text>& text, const std::string& value) {
-    if (hr::Text* t = text.Get()) t->SetText(value);
-}
-
 }  // namespace
 
 std::string PlayerTextureCustomization::KeyOf(int index) {

@@ -108,18 +108,8 @@ constexpr const char* kLevelSelector = "LevelSelector";
 constexpr const char* kFree = "Free";
 constexpr const char* kReader = "playerTexturesApply";  // names the reader of a saved value of the wrong kind
 
-void PlayClip(const hr::AudioClip* clip) {
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(clip);
-}
-
 void SetActive(hr::Component* component, bool active) {
     if (component) component->GetGameObject().SetActive(active);
-}
-void SetInteractable(const hr::Ref<hr::Button>& button, bool interactable) {
-    if (hr::Button* b = button.Get()) b->SetInteractable(interactable);
-}
-void SetText(const hr::Ref<hr::Text>& text, std::string value) {
-    if (hr::Text* t = text.Get()) t->SetText(std::move(value));
 }
 
 }  // namespace
