@@ -17,6 +17,7 @@
 #include "game/data/GameData.h"
 #include "game/data/SavedData.h"
 #include "game/frontend/AdLoad.h"
+#include "game/frontend/FrontEndPieces.h"
 #include "game/level/LevelEnbalesDisables.h"
 #include "game/level/LevelSteps.h"
 #include "game/player/MainCamera.h"
@@ -208,11 +209,9 @@ void GameManager::Start() {
 void GameManager::Update() {
     int coins = SavedData::TotalCoins();
     if (coins != shownCoins_) {
-        std::string text = std::to_string(coins);
-        if (hr::Image* bar = coinsBar.Get())
-            for (hr::Text* t : bar->GetGameObject().GetComponentsInChildren<hr::Text>(true))
-                t->SetText(text);
-        if (hr::Text* t = scoreText.Get()) t->SetText(text);
+        hr::Image* bar = coinsBar.Get();
+        SetCoinsText(bar ? &bar->GetGameObject() : nullptr, coins);
+        SetText(scoreText, std::to_string(coins));
         shownCoins_ = coins;
     }
     if (hr::Input::GetKeyDown(hr::KeyCode::L)) LoadScene("LevelSelector");
