@@ -7,6 +7,7 @@
 #include "engine/serial/Registry.h"
 #include "game/level/GameManager.h"
 #include "game/player/PlayerMove.h"
+#include "game/presentation/ScaleTween.h"
 #include "game/presentation/SoundManager.h"
 #include "game/tasks/Characters.h"
 
@@ -95,14 +96,11 @@ void UserQuiz::Answered(std::size_t sprite) {
             hr::Log::Errorf("{}: UserQuiz has no answer sprite {} (it has {})", GetGameObject().Path(),
                             sprite, answerSprites.size());
     }
-    const hr::TypeInfo* tween = hr::Registry::Get().Find("ScaleTween");
     for (const hr::Ref<hr::Button>& entry : quizButtons) {
         hr::Button* button = entry.Get();
         if (!button) continue;
         button->SetInteractable(false);
-        if (tween)
-            if (hr::Component* pulse = button->GetGameObject().GetComponentByType(*tween))
-                pulse->SetEnabled(false);
+        if (ScaleTween* pulse = button->GetGameObject().GetComponent<ScaleTween>()) pulse->SetEnabled(false);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/frontend/AdLoad.h"
 #include "game/frontend/FrontEndPieces.h"
 #include "game/frontend/MessagePopup.h"
+#include "game/presentation/ScaleTween.h"
 #include "game/presentation/SoundManager.h"
 
 namespace game {
@@ -58,11 +59,9 @@ constexpr const char* kTotalLevelsVideo = "TotalLevelsVideo";
 constexpr const char* kReader = "LevelSelectionManager";
 constexpr float kScrollAhead = 1.15f;  // the row scrolls a little past the current level
 
-// The pulse on a level button: a scale tween, when the build has one and the button carries it.
+// The pulse on a level button: its scale tween, when it carries one.
 void EnablePulse(hr::GameObject& button) {
-    const hr::TypeInfo* tween = hr::Registry::Get().Find("ScaleTween");
-    if (!tween) return;
-    if (hr::Component* c = button.GetComponentByType(*tween)) c->SetEnabled(true);
+    if (ScaleTween* pulse = button.GetComponent<ScaleTween>()) pulse->SetEnabled(true);
 }
 
 void SetFace(hr::Button& button, const hr::Sprite* sprite) {
