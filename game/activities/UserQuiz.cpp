@@ -34,10 +34,6 @@ const hr::TypeRegistration<UserQuiz> kUserQuiz("UserQuiz", [](hr::TypeBuilder<Us
     t.Operation("WrongAnswer", &UserQuiz::WrongAnswer);
 });
 
-void PlayClip(const hr::AudioClip* clip) {
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(clip);
-}
-
 }  // namespace
 
 void UserQuiz::OnTriggerEnter(hr::Collider& other) {

@@ -9,6 +9,7 @@
 #include "game/frontend/FrontEndPieces.h"
 #include "game/frontend/MainMenuManager.h"
 #include "game/frontend/MessagePopup.h"
+#include "game/presentation/SoundManager.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
-#include "game/presentation/SoundManager.h"
 
 namespace game {
 
@@ -12,14 +11,6 @@ void SetCoinsText(const hr::GameObject* bar, int coins) {
     std::string text = std::to_string(coins);
     for (hr::Text* t : bar->GetComponentsInChildren<hr::Text>(true))
         t->SetText(text);
-}
-
-void PlayOneShot(const hr::AudioClip* clip) {
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot(clip);
-}
-
-void PlayClip(const hr::AudioClip* clip) {
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(clip);
 }
 
 void SetInteractable(const hr::Ref<hr::Button>& button, bool interactable) {

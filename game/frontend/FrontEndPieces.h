@@ -1,5 +1,5 @@
-// What the front-end screens share beside the message popup (MessagePopup.h): the coin counter, the
-// sounds, null-safe setters for optional buttons and texts, and saved integers read with their kind
+// What the front-end screens share beside the message popup (MessagePopup.h): the coin counter,
+// null-safe setters for optional buttons and texts, and saved integers read with their kind
 // checked.
 #pragma once
 
@@ -17,10 +17,6 @@ namespace game {
 
 // Every text under `bar` shows the balance.
 void SetCoinsText(const hr::GameObject* bar, int coins);
-// The sound manager's one-shot of `clip`, when there is a sound manager.
-void PlayOneShot(const hr::AudioClip* clip);
-// The sound manager's effect `clip`, when there is a sound manager.
-void PlayClip(const hr::AudioClip* clip);
 // Set an optional button's interactable state or an optional text's text; an unset reference is skipped.
 void SetInteractable(const hr::Ref<hr::Button>& button, bool interactable);
 void SetText(const hr::Ref<hr::Text>& text, std::string value);

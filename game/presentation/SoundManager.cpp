@@ -130,6 +130,14 @@ void PlayButtonClick() {
     if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_ButtonClick();
 }
 
+void PlayOneShot(const hr::AudioClip* clip) {
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot(clip);
+}
+
+void PlayClip(const hr::AudioClip* clip) {
+    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(clip);
+}
+
 void SoundManager::SetMusic(const hr::AudioClip* clip) {
     hr::AudioSource& source = *musicSource;
     source.clip = clip;

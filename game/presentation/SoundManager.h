@@ -80,5 +80,8 @@ private:
 
 // The click a button handler plays first, through the live sound manager; silent without one.
 void PlayButtonClick();
+// The live sound manager's one-shot, or its sound effect, of `clip`; silent without one.
+void PlayOneShot(const hr::AudioClip* clip);
+void PlayClip(const hr::AudioClip* clip);
 
 }  // namespace game
