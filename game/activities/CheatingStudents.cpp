@@ -79,8 +79,7 @@ hr::Task CheatingStudents::boyWorrning() {
     co_await hr::WaitSeconds(1.0);
     hr::Animator* pupil = AnimatorOf(kid.Get());
     if (pupil && !apologyAnim.empty()) pupil->Play(apologyAnim);
-    if (AudioClip)
-        if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(AudioClip);
+    if (AudioClip) PlayClip(AudioClip);
     co_await hr::WaitSeconds(1.6);
 
     GameManager& gm = *GameManager::Instance();

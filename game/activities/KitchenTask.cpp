@@ -85,8 +85,7 @@ hr::Task KitchenTask::WaitforTask() {
         DisableDrivingControls(gm);
         Invoke([this] { RideAgain(); }, kBrakeTime);
     }
-    if (ActionSound)
-        if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(ActionSound);
+    if (ActionSound) PlayClip(ActionSound);
     Enable();
     Disable();
 }

@@ -284,7 +284,7 @@ void MainMenuManager::CollectReward(int dayToGet) {
     UpdateCoins();
     // 4.
     PlayButtonClick();
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(RewardPickClip);
+    PlayClip(RewardPickClip);
     // 5. The next reward opens on the next calendar day.
     if (paid) {
         const hr::LocalDate next = DayAfter(today_.value_or(hr::Clock::Today()));

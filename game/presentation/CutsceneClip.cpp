@@ -40,8 +40,7 @@ void ShowDialogue(const std::string& line, bool shown) {
 
 void CutsceneClip::OnClipStart() const {
     OnStart.Invoke();
-    if (audioClip)
-        if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(audioClip);
+    if (audioClip) PlayClip(audioClip);
     hr::SetActiveAll(ObjectsToTurnOnOnStart, true);
     hr::SetActiveAll(ObjectsToTurnOffOnStart, false);
 }

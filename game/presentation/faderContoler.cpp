@@ -35,7 +35,7 @@ hr::Task faderContoler::Run() {
     hr::Text& info = *FaderInfoText;
     info.GetGameObject().SetActive(true);
     info.SetText(FaderInfo);
-    if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot(audioClip);
+    PlayOneShot(audioClip);
     co_await hr::WaitSeconds(kInfoSeconds);
     FaderInfoText->GetGameObject().SetActive(false);
     co_await hr::WaitSeconds(kEndAfterSeconds);

@@ -23,8 +23,7 @@ const hr::TypeRegistration<AI_Bot_Disable> kAI_Bot_Disable("AI_Bot_Disable",
 void AI_Bot_Disable::OnTriggerEnter(hr::Collider& other) {
     hr::GameObject& bot = other.GetGameObject();
     if (!bot.CompareTag("AI_Bot")) return;
-    if (audioClip)
-        if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlaySound(audioClip);
+    if (audioClip) PlayClip(audioClip);
     if (AI* ai = bot.GetComponent<AI>()) ai->SetEnabled(false);
     // The AI only steers; without this the agent would glide on to its last destination.
     if (auto* agent = bot.GetComponent<hr::NavMeshAgent>()) agent->ResetPath();

@@ -205,8 +205,7 @@ void DoAction::Action() {
 
     if (playerHide) ShowPlayerBody(false);
     if (PositionSeter) SetPosition();
-    if (actionSound)
-        if (SoundManager* sound = SoundManager::Instance().Get()) sound->FX_PlayOneShot(actionSound);
+    if (actionSound) PlayOneShot(actionSound);
     if (hr::Button* button = actionButton.Get()) button->GetGameObject().SetActive(false);
     if (!actionAnimation.empty())
         PlayAnimation();
