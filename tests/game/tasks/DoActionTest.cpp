@@ -39,30 +39,14 @@ namespace {
 using game::DoAction;
 using game::TaskType;
 
-constexpr glm::vec3 kAway{0.0f, 0.0f, -20.0f};
+using taskstest::kAway;
 
-// A bare level flow controller (no level of its own), its joystick and main camera, and the teacher:
-// a character controller tagged "Player" with an animation controller.
-class ActionPointTest : public taskstest::TasksTest {
+// The teacher's bare level, with action points to walk into.
+class ActionPointTest : public taskstest::TeacherTest {
 protected:
     void SetUp() override {
-        TasksTest::SetUp();
-        dt = 0.02f;  // waits of hundredths end on whole frames
-        gm = engine.CreateObject("GameManager")->AddComponent<game::GameManager>();
-        gm->SetEnabled(false);
-        joystick = engine.CreateObject("Joystick");
-        gm->CharacterGUI.push_back(joystick);
-        camera = engine.CreateObject("MainCamera");
-        follow = camera->AddComponent<game::MainCamera>();
-        gm->mainCamera = camera;
+        TeacherTest::SetUp();
         gm->levelCompleted.Add([this] { ++completions; });
-        teacher = engine.CreateObject("Teacher");
-        teacher->SetTag("Player");
-        teacher->GetTransform().SetPosition(kAway);
-        teacher->AddComponent<hr::CharacterController>()->center = {0, 1, 0};
-        animator = teacher->AddComponent<hr::Animator>();
-        gm->player = teacher;
-        follow->target = teacher;
     }
     DoAction* Point(const std::string& name, TaskType task, glm::vec3 at = {0, 0, 0}) {
         hr::GameObject* o = Volume(name, at + glm::vec3(0, 1, 0), {2, 2, 2});
@@ -84,12 +68,6 @@ protected:
         return o->AddComponent<hr::Button>();
     }
 
-    game::GameManager* gm = nullptr;
-    hr::GameObject* joystick = nullptr;
-    hr::GameObject* camera = nullptr;
-    game::MainCamera* follow = nullptr;
-    hr::GameObject* teacher = nullptr;
-    hr::Animator* animator = nullptr;
     std::map<std::string, int> ended;  // OnEnd raised, per point
     int completions = 0;
 };

@@ -1,5 +1,6 @@
 // Shared by the task tests: an engine stepped at 60 frames a second, trigger volumes, kinematic movers
-// that walk into them, and a sound manager whose one-shots can be counted.
+// that walk into them, and a sound manager whose one-shots can be counted; and a bare level with its
+// teacher, for the tests that walk her about.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
@@ -16,8 +18,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/level/GameManager.h"
+#include "game/player/MainCamera.h"
 #include "game/presentation/SoundManager.h"
 #include "tests/support/TestEngine.h"
 
@@ -88,6 +93,40 @@ protected:
 
     hr::test::TestEngine engine;
     float dt = kDt;  // the frame's duration
+};
+
+// Where the teacher stands when she is in no volume.
+constexpr glm::vec3 kAway{0.0f, 0.0f, -20.0f};
+
+// A bare level flow controller (no level of its own), its joystick and main camera, and the teacher:
+// a character controller tagged "Player" with an animation controller, standing away.
+class TeacherTest : public TasksTest {
+protected:
+    void SetUp() override {
+        TasksTest::SetUp();
+        dt = 0.02f;  // waits of hundredths end on whole frames
+        gm = engine.CreateObject("GameManager")->AddComponent<game::GameManager>();
+        gm->SetEnabled(false);
+        joystick = engine.CreateObject("Joystick");
+        gm->CharacterGUI.push_back(joystick);
+        camera = engine.CreateObject("MainCamera");
+        follow = camera->AddComponent<game::MainCamera>();
+        gm->mainCamera = camera;
+        teacher = engine.CreateObject("Teacher");
+        teacher->SetTag("Player");
+        teacher->GetTransform().SetPosition(kAway);
+        teacher->AddComponent<hr::CharacterController>()->center = {0, 1, 0};
+        animator = teacher->AddComponent<hr::Animator>();
+        gm->player = teacher;
+        follow->target = teacher;
+    }
+
+    game::GameManager* gm = nullptr;
+    hr::GameObject* joystick = nullptr;
+    hr::GameObject* camera = nullptr;
+    game::MainCamera* follow = nullptr;
+    hr::GameObject* teacher = nullptr;
+    hr::Animator* animator = nullptr;
 };
 
 }  // namespace taskstest
