@@ -180,7 +180,7 @@ TEST_F(PlayerCustomizationTest, APurchaseTheStoreWillNotKeepTakesNoCoins) {
     EXPECT_EQ(Saved("Teacher_EquippedInformal"), -1);
     EXPECT_FALSE(Active("Showcase/Canvas/ConfirmPurchase"));
     EXPECT_EQ(TextOf(std::string(kPopup) + "/Message"), "TRY AGAIN LATER.");
-    EXPECT_TRUE(Logged("could not be saved as bought"));
+    EXPECT_TRUE(hr::Log::Contains("could not be saved as bought"));
 }
 
 TEST_F(PlayerCustomizationTest, ALockedCharacterLeavesTheButtonsAsTheSceneSetThem) {
@@ -202,13 +202,14 @@ TEST_F(PlayerCustomizationTest, IndicesOutsideTheCatalogueAreReportedAndIgnored)
     Open();
     Tap("Showcase/Canvas/GlassesTab");
     EXPECT_EQ(Shop()->selectedTextureIndex, 0);
-    EXPECT_TRUE(Logged("the equipped Glasses item 9 is not in the catalogue of 4; item 0 is shown"));
+    EXPECT_TRUE(
+        hr::Log::Contains("the equipped Glasses item 9 is not in the catalogue of 4; item 0 is shown"));
     EXPECT_EQ(SpriteOf(kConfirm), "Equip") << "item 0 is owned, the saved 9 is what is worn";
 
     Shop()->SelectTexture(4);
     Shop()->SelectTextureType(static_cast<TextureType>(7));
-    EXPECT_TRUE(Logged("the Glasses row has no item 4 (it holds 4)"));
-    EXPECT_TRUE(Logged("PlayerCustomization has no category 7"));
+    EXPECT_TRUE(hr::Log::Contains("the Glasses row has no item 4 (it holds 4)"));
+    EXPECT_TRUE(hr::Log::Contains("PlayerCustomization has no category 7"));
     EXPECT_EQ(Shop()->selectedTextureIndex, 0);
     EXPECT_EQ(Shop()->selectedTextureType, TextureType::Glasses);
 }

@@ -105,10 +105,6 @@ protected:
     }
     int Saved(const std::string& key, int missing = -1) const { return engine.Store().GetInt(key, missing); }
     void Save(const std::string& key, int value) { engine.Store().SetInt(key, value); }
-    static bool Logged(const std::string& part) {
-        return std::any_of(hr::Log::Entries().begin(), hr::Log::Entries().end(),
-                           [&](const hr::LogEntry& e) { return e.text.find(part) != std::string::npos; });
-    }
     // Calls of the advert SDK so far that begin with `text` ("IsInterstitialReady").
     int Calls(const std::string& text) const {
         std::vector<std::string> calls = ads.CallTexts();

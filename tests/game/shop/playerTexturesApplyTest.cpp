@@ -73,7 +73,7 @@ TEST_F(WardrobeTest, OpeningOwnsTheFirstDressAndPutsTheSavedDressOnAgain) {
         EXPECT_TRUE(Active("Wardrobe/Canvas/DressPanel"));
         EXPECT_FALSE(Active("Wardrobe/Canvas/GlassesPanel"));
         if (c.report) {
-            EXPECT_TRUE(Logged(c.report));
+            EXPECT_TRUE(hr::Log::Contains(c.report));
         }
     }
 }
@@ -208,7 +208,8 @@ TEST_F(WardrobeTest, FreeCoinsAndItemsOutsideTheCatalogue) {
     EXPECT_FALSE(Active(kPopup));
 
     Shop()->GlassesType(4);
-    EXPECT_TRUE(Logged("the glasses catalogue has no item 4 (4 textures, 4 prices, 4 unlock keys)"));
+    EXPECT_TRUE(
+        hr::Log::Contains("the glasses catalogue has no item 4 (4 textures, 4 prices, 4 unlock keys)"));
     EXPECT_EQ(Shop()->GlassesTextureID, 0);
     EXPECT_EQ(Saved("GlassesKey"), -1);
 }
@@ -217,7 +218,7 @@ TEST_F(WardrobeTest, HomeAlwaysRequestsAnInterstitialAndPlayDoesNot) {
     OpenWardrobe();
     const int before = Calls("IsInterstitialReady");
     Tap("Wardrobe/Canvas/PlayButton");
-    EXPECT_TRUE(Logged("ad"));
+    EXPECT_TRUE(hr::Log::Contains("ad"));
     EXPECT_EQ(Calls("IsInterstitialReady"), before);
     EXPECT_TRUE(Active("AdLoading/Canvas"));
     Seconds(3.1f);
