@@ -10,6 +10,7 @@
 #include "game/presentation/SoundManager.h"
 #include "tests/game/data/DataTestSupport.h"
 #include "tests/game/frontend/MenusTestSupport.h"
+#include "tests/support/HeardSounds.h"
 #include "tests/support/RefusingStore.h"
 
 using game::AdsWatch;
@@ -58,12 +59,7 @@ protected:
         Video(hr::RewardedOutcome::Earn, [target, offer] { (target->*offer)(); });
     }
     int Saved(const char* key) { return engine.Store().GetInt(key, -1); }
-    std::vector<std::string> OneShots() {
-        std::vector<std::string> out;
-        for (const hr::SoundEvent& e : hr::AudioSystem::Of(engine).Events())
-            if (e.kind == hr::SoundEventKind::OneShot) out.push_back(e.clip);
-        return out;
-    }
+    std::vector<std::string> OneShots() { return hr::test::OneShots(engine); }
 
     AdsWatch* offers = nullptr;
     PurchaseManager_UI* popups = nullptr;

@@ -10,6 +10,7 @@
 #include "game/frontend/RateUs.h"
 #include "game/frontend/Share.h"
 #include "tests/game/level/LevelTestSupport.h"
+#include "tests/support/HeardSounds.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ protected:
         Steps(1);
         return rate;
     }
-    int Clicks() {
-        int n = 0;
-        for (const hr::SoundEvent& e : hr::AudioSystem::Of(engine).Events())
-            n += e.kind == hr::SoundEventKind::OneShot && e.clip == "Click";
-        return n;
-    }
+    int Clicks() { return hr::test::OneShotsOf(engine, "Click"); }
     game::RateUs* rate = nullptr;
     game::SoundManager* sound = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "game/player/MainCamera.h"
 #include "game/presentation/Fader.h"
 #include "game/presentation/SoundManager.h"
+#include "tests/support/HeardSounds.h"
 #include "tests/support/TestEngine.h"
 
 namespace leveltest {
@@ -139,12 +140,7 @@ protected:
         return sound;
     }
     // The clips started as one-shots so far, in order.
-    std::vector<std::string> OneShots() {
-        std::vector<std::string> out;
-        for (const hr::SoundEvent& e : hr::AudioSystem::Of(engine).Events())
-            if (e.kind == hr::SoundEventKind::OneShot) out.push_back(e.clip);
-        return out;
-    }
+    std::vector<std::string> OneShots() { return hr::test::OneShots(engine); }
     bool FollowCameraOn() const { return camera->GetComponent<game::MainCamera>()->Enabled(); }
 
     hr::test::TestEngine engine;

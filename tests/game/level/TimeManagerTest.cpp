@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/game/level/LevelTestSupport.h"
+#include "tests/support/HeardSounds.h"
 
 using game::TimeManager;
 using testing::ElementsAre;
@@ -45,12 +46,7 @@ protected:
             })
             .OnChange([this](int left) { changes.push_back(left); });
     }
-    int Clicks() {
-        int n = 0;
-        for (const std::string& clip : OneShots())
-            n += clip == "Click";
-        return n;
-    }
+    int Clicks() { return hr::test::OneShotsOf(engine, "Click"); }
 
     TimeManager* timer = nullptr;
     hr::Text* text = nullptr;

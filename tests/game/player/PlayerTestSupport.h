@@ -23,6 +23,7 @@
 #include "engine/physics/CharacterController.h"
 #include "game/level/GameManager.h"
 #include "game/presentation/SoundManager.h"
+#include "tests/support/HeardSounds.h"
 #include "tests/support/TestEngine.h"
 
 namespace playertest {
@@ -79,12 +80,7 @@ protected:
         sound->soundSource = engine.CreateObject("Effects", o)->AddComponent<hr::AudioSource>();
         sound->clickSound = hr::AssetDatabase::Of(engine).AddClip("Click", 0.1f);
     }
-    int Clicks() {
-        int n = 0;
-        for (const hr::SoundEvent& e : hr::AudioSystem::Of(engine).Events())
-            n += e.kind == hr::SoundEventKind::OneShot && e.clip == "Click";
-        return n;
-    }
+    int Clicks() { return hr::test::OneShotsOf(engine, "Click"); }
     // Checks that each named press plays exactly one click.
     using Press = std::pair<const char*, std::function<void()>>;
     void ExpectOneClickEach(const std::vector<Press>& presses) {

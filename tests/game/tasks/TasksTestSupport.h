@@ -24,6 +24,7 @@
 #include "game/level/GameManager.h"
 #include "game/player/MainCamera.h"
 #include "game/presentation/SoundManager.h"
+#include "tests/support/HeardSounds.h"
 #include "tests/support/TestEngine.h"
 
 namespace taskstest {
@@ -84,11 +85,7 @@ protected:
     }
     // One-shots heard of `clip` so far.
     int Heard(const std::string& clip) const {
-        int n = 0;
-        for (const hr::SoundEvent& e :
-             hr::AudioSystem::Of(const_cast<hr::test::TestEngine&>(engine)).Events())
-            n += e.kind == hr::SoundEventKind::OneShot && e.clip == clip;
-        return n;
+        return hr::test::OneShotsOf(const_cast<hr::test::TestEngine&>(engine), clip);
     }
 
     hr::test::TestEngine engine;
