@@ -29,6 +29,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -454,7 +455,12 @@ int RunLevel(Params& p) {
     hr::PhysicsWorld::Of(engine);
     hr::NavMeshWorld::Of(engine).settings.cacheDir = p.navCache;
     std::vector<hr::LoadIssue> issues;
-    hr::Content::Install(engine, hr::Content::Open(HOMEROOM_SOURCE_DIR "/content", issues), issues);
+    auto content = hr::Content::Open(HOMEROOM_SOURCE_DIR "/content", issues);
+    if (!content) {  // a broken content folder is reported, not installed
+        std::fprintf(stderr, "frame_bench: %s", hr::FormatIssues(issues).c_str());
+        return 1;
+    }
+    hr::Content::Install(engine, std::move(content), issues);
     game::GameData::ResetCache();
     game::SavedData::SetSelectedModeIndex(mode);
     game::SavedData::SetSelectedLevelIndex(static_cast<int>(index));
